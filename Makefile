@@ -1,0 +1,29 @@
+# Convenience entry points. Each target installs missing Debian packages first.
+.PHONY: all deps build run test sanitize check-layers install clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default
+
+run: build
+	./build/bin/tirvo
+
+test: build check-layers
+	ctest --preset default
+
+sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize
+
+# Game code may include only the platform's own headers.
+check-layers:
+	@scripts/check-layers
+
+clean:
+	rm -rf build build-sanitize

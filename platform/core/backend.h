@@ -1,0 +1,99 @@
+// The contract between the platform core and a backend (a real window over
+// SDL, or the headless test backend). Split by service, each small.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/include/types.h"
+
+namespace platform {
+
+struct Surface;
+
+// One piece of input from the desktop or from a test script.
+struct InputEvent {
+  enum class Type {
+    Key,           // a key press: virtualKey, character (0 when it types none), modifiers
+    PointerDown,   // the stylus touches the device screen at (x, y)
+    PointerUp,     // the stylus leaves it at (x, y)
+    CloseRequest,  // the desktop window was closed
+    Raise,         // another start of the game asked this one to come to the front
+    Expose,        // the desktop needs the picture again
+  };
+  Type type = Type::Key;
+  WORD virtualKey = 0;
+  char16_t character = 0;
+  bool control = false;
+  bool alt = false;
+  bool shift = false;
+  int x = 0;
+  int y = 0;
+};
+
+// The clock and the input: the core's message loop waits here.
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+  // Milliseconds since the platform started.
+  virtual DWORD Now() = 0;
+  // Waits for input until the clock reaches the deadline (none: for ever).
+  // Returns true with an event, false when the deadline came first.
+  virtual bool WaitForInput(InputEvent& event, std::optional<DWORD> deadline) = 0;
+  // Takes input that is already waiting, without waiting.
+  virtual bool PollInput(InputEvent& event) = 0;
+};
+
+// Shows the device screen.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void Present(const Surface& screen) = 0;
+};
+
+// Plays sound files.
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  // Starts the file at once, replacing whatever plays. A file that can't be
+  // played is silently skipped.
+  virtual void Play(const std::string& file) = 0;
+};
+
+// Starts other programs (the help page opener).
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  // Starts argv[0] with the arguments, never through a shell. False on failure.
+  virtual bool Launch(const std::vector<std::string>& argv) = 0;
+};
+
+// The trace of effects: one line each, such as `sound "PATH"`.
+class EffectLog {
+ public:
+  virtual ~EffectLog() = default;
+  virtual void Record(const std::string& line) = 0;
+};
+
+struct Backend {
+  EventSource* events = nullptr;
+  Display* display = nullptr;
+  Audio* audio = nullptr;
+  Launcher* launcher = nullptr;
+  EffectLog* effects = nullptr;  // may be null: nothing is traced
+};
+
+// The backend in use; set by the backend's start-up before WinMain runs.
+void InstallBackend(const Backend& backend);
+Backend& CurrentBackend();
+
+// Records an effect in the trace, if there is one.
+void RecordEffect(const std::string& line);
+// A string as it stands in a trace line: in double quotes, with ", \ and
+// line feeds escaped.
+std::string QuoteForTrace(const std::u16string& text);
+std::string QuoteForTrace(const std::string& text);
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+// Device contexts and drawing objects as the core holds them.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/surface.h"
+#include "platform/include/drawing.h"
+
+namespace platform {
+class FontFace;  // a rasterizing face at one size and weight (fonts.h)
+}
+
+struct GdiObject {
+  enum class Kind { Font, Bitmap, Brush, Pen };
+  explicit GdiObject(Kind k) : kind(k) {}
+  virtual ~GdiObject() = default;
+  Kind kind;
+  bool stock = false;
+  int selectedCount = 0;  // how many device contexts hold it now
+};
+
+namespace platform {
+
+struct FontObject : GdiObject {
+  FontObject() : GdiObject(Kind::Font) {}
+  LOGFONTW description{};
+  std::shared_ptr<FontFace> face;
+};
+
+struct BitmapObject : GdiObject {
+  BitmapObject() : GdiObject(Kind::Bitmap) {}
+  Surface surface;
+};
+
+struct BrushObject : GdiObject {
+  BrushObject() : GdiObject(Kind::Brush) {}
+  std::uint32_t pixel = 0xFFFFFF;
+  bool hollow = false;
+};
+
+struct PenObject : GdiObject {
+  PenObject() : GdiObject(Kind::Pen) {}
+  std::uint32_t pixel = 0;
+  bool hollow = false;
+};
+
+}  // namespace platform
+
+// A surface to draw on, with a clip region and the selected objects.
+struct DeviceContext {
+  enum class Kind { Window, Paint, Memory };
+  Kind kind = Kind::Window;
+  HWND window = nullptr;
+  platform::Surface* surface = nullptr;  // null for a memory context without a bitmap
+  int originX = 0;                      // client (0, 0) within the surface
+  int originY = 0;
+  std::vector<RECT> clip;  // surface coordinates; drawing lands only inside these
+  HGDIOBJ font = nullptr;
+  HGDIOBJ brush = nullptr;
+  HGDIOBJ pen = nullptr;
+  HGDIOBJ bitmap = nullptr;
+  COLORREF textColor = 0x000000;
+  COLORREF backgroundColor = 0xFFFFFF;
+  int backgroundMode = OPAQUE;
+};
+
+namespace platform {
+
+// A context over the client area of a window's retained surface, clipped to
+// the given client-coordinate rectangles (none given: the whole client area).
+HDC CreateWindowContext(HWND window, DeviceContext::Kind kind,
+                        const std::vector<RECT>* clientClip = nullptr);
+void DestroyContext(HDC dc);
+
+// Typed views of a handle, null when the handle is of another kind.
+FontObject* AsFont(HGDIOBJ object);
+BitmapObject* AsBitmap(HGDIOBJ object);
+BrushObject* AsBrush(HGDIOBJ object);
+PenObject* AsPen(HGDIOBJ object);
+
+// Fills the part of the rectangle (surface coordinates) that lies inside the clip.
+void FillClipped(HDC dc, const RECT& rect, std::uint32_t pixel);
+
+// Forgets every non-stock drawing object (between tests).
+void ResetDrawingObjects();
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// Window timers and the millisecond clock.
+#pragma once
+
+#include "platform/include/types.h"
+
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+
+// (Re)starts a timer of the window: WM_TIMER with the id every period ms.
+// A restart begins a full period.
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT periodMs, TIMERPROC procedure);
+// Stops a timer at once: no tick of it is delivered afterwards.
+BOOL KillTimer(HWND window, UINT_PTR id);
+// Milliseconds since the platform started.
+DWORD GetTickCount();
