@@ -1,0 +1,4 @@
+// The one game record.
+#include "engine/game_state.h"
+
+GameRecord GameState;

@@ -1,0 +1,73 @@
+// The game record: every piece of game state, in one process-wide instance.
+#pragma once
+
+#include "platform/include/types.h"
+
+enum GamePhase : int {
+  Boot = 0,
+  Idle = 1,
+  WordReady = 2,
+  Playing = 3,
+  // there is no phase 4
+  Result = 5,
+  HighScores = 6,
+};
+
+enum CellMark : int {
+  Unjudged = 0,
+  Exact = 1,
+  Present = 2,
+  Absent = 3,
+};
+
+enum PlayLevel : int {
+  Novice = 1,
+  Player = 2,
+  Pro = 3,
+  Expert = 4,
+};
+
+constexpr int MAX_ROWS = 6;         // board rows including the clue row
+constexpr int MAX_ROW_CHARS = 6;    // five letters and a terminating 0
+constexpr int WORD_TEXT_SIZE = 28000;
+constexpr int USED_WORD_FLAGS = 4000;
+constexpr int BANNER_TEXT_SIZE = 256;
+constexpr int LEVEL_COUNT = 4;
+
+// The private message that asks for the current row to be judged; always sent.
+constexpr UINT WM_JUDGEROW = 0x500;
+// The one timer of the main window: the row countdown.
+constexpr UINT_PTR ROW_TIMER_ID = 100;
+
+struct GameRecord {
+  GamePhase phase;
+  GamePhase phaseAfterResult;
+  int gameNumber;
+  int lives;
+  int score;
+  int wordLength;
+  int rowCount;
+  int currentRow;
+  int cursorColumn;
+  int rowTimeLimit;
+  int rowSeconds[MAX_ROWS];
+  WCHAR letters[MAX_ROWS][MAX_ROW_CHARS];
+  CellMark marks[MAX_ROWS][MAX_ROW_CHARS];
+  WCHAR secretWord[MAX_ROW_CHARS];
+  int quickRepaint;
+  int lowTime;
+  int bannerShown;
+  COLORREF bannerColor;
+  WCHAR bannerText[BANNER_TEXT_SIZE];
+  int soundOn;
+  int level;
+  int highScores[LEVEL_COUNT];
+  int reservedSetting;
+  int settingsAccepted;
+  int wordCount;
+  WCHAR wordText[WORD_TEXT_SIZE];
+  int usedWords[USED_WORD_FLAGS];
+};
+
+// The one game record, zero-filled at program start.
+extern GameRecord GameState;

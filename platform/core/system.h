@@ -1,0 +1,139 @@
+// The state of the platform core: windows, the message queue, timers.
+// One instance, reached through Sys(); everything runs on the program thread.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/surface.h"
+#include "platform/include/window.h"
+
+namespace platform {
+
+// The device screen and its fixed areas.
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 320;
+constexpr RECT kNavigationBar{0, 0, 240, 26};
+constexpr RECT kWorkArea{0, 26, 240, 294};  // default place of a top-level window
+constexpr RECT kMenuBarArea{0, 294, 240, 320};
+constexpr RECT kInputPanelArea{0, 214, 240, 294};
+
+struct WindowClass {
+  std::u16string name;
+  UINT style = 0;
+  WNDPROC procedure = nullptr;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HBRUSH background = nullptr;
+};
+
+struct Timer {
+  HWND window = nullptr;
+  UINT_PTR id = 0;
+  UINT period = 0;
+  DWORD due = 0;  // clock time of the next tick
+};
+
+}  // namespace platform
+
+struct WindowObject {
+  std::u16string className;
+  UINT classStyle = 0;
+  WNDPROC procedure = nullptr;
+  HBRUSH background = nullptr;
+  std::u16string title;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  // Top-level: device-screen pixels. Child: pixels of the parent's client area.
+  RECT rect{};
+  HWND parent = nullptr;  // for a child window
+  HWND owner = nullptr;   // for an owned top-level window (boxes, dialogs, popups)
+  std::vector<HWND> children;
+  int id = 0;
+  bool enabled = true;
+  bool visible = false;
+  bool alive = true;
+  // Client-coordinate rectangles that wait for a paint.
+  std::vector<RECT> invalid;
+  // Retained picture of a top-level window (children draw into their top-level's).
+  platform::Surface surface;
+  // Data of the platform's own windows (boxes, dialogs, controls).
+  std::shared_ptr<void> platformData;
+  LONG_PTR userData = 0;
+  HWND focusChild = nullptr;
+  // Whether a paint pass is in progress (for painting that did not begin).
+  bool painting = false;
+};
+
+namespace platform {
+
+struct System {
+  std::vector<WindowClass> classes;
+  std::vector<std::unique_ptr<WindowObject>> windows;  // every window ever made, in creation order
+  std::vector<HWND> zOrder;                            // visible-or-not top-levels, bottom first
+  std::deque<MSG> posted;
+  std::vector<Timer> timers;
+  bool quitPosted = false;
+  int quitCode = 0;
+  HWND activeWindow = nullptr;
+  HWND focusWindow = nullptr;
+  // The character that the last key press types, for TranslateMessage.
+  char16_t pendingCharacter = 0;
+  // The device screen as last composed.
+  Surface screen{kScreenWidth, kScreenHeight, 0};
+  bool screenDirty = true;
+  // Hooks the platform's own windows use (set by the controls and shell services).
+  std::function<void(Surface&)> drawNavigationBar;
+  std::function<bool(int x, int y, bool down)> navigationBarTap;
+};
+
+System& Sys();
+// Forgets every window, message, timer and drawing object (between tests).
+void ResetSystem();
+
+// Live window or null.
+WindowObject* Live(HWND window);
+// The top-level window a window belongs to (itself when top-level).
+HWND TopLevelOf(HWND window);
+// Client (0, 0) of the window within its top-level's surface.
+POINT ClientOriginInSurface(HWND window);
+// Client area size.
+SIZE ClientSize(HWND window);
+// The window's rectangle in device-screen coordinates.
+RECT ScreenRect(HWND window);
+// The window that input at a device-screen point goes to, or null.
+HWND WindowAt(int x, int y);
+// Whether input may reach the window: it and every window above it in its
+// parent chain are enabled, and its top-level is not disabled by a modal box.
+bool AcceptsInput(HWND window);
+// Makes a top-level window active and gives it the focus.
+void Activate(HWND window);
+// Puts a top-level window on top of the z-order.
+void BringToTop(HWND window);
+// Marks the screen for composing before the next wait.
+void MarkScreenDirty();
+// Composes the device screen from the top-level windows and shows it.
+void ComposeScreen();
+void PresentScreen();
+
+// Runs a nested message loop until done() is true or the quit message comes
+// (which is posted again for the outer loop). Returns false on quit.
+bool RunModalLoop(const std::function<bool()>& done);
+
+// Rectangle helpers.
+bool IsEmpty(const RECT& r);
+RECT Intersect(const RECT& a, const RECT& b);
+RECT Union(const RECT& a, const RECT& b);
+bool Contains(const RECT& r, int x, int y);
+
+// A UTF-16 string as UTF-8, and back.
+std::string ToUtf8(const std::u16string& text);
+std::u16string FromUtf8(const std::string& text);
+std::u16string ToU16(LPCWSTR text);
+
+}  // namespace platform
