@@ -1,0 +1,72 @@
+// The lockstep driver of the headless backend: it runs a program (the real
+// game, or a test's own) on a program thread and steps it one input or one
+// clock advance at a time, waiting until the program is idle again (blocked
+// for input in its message loop or in a nested box loop) before it returns.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/surface.h"
+#include "platform/include/types.h"
+
+namespace headless {
+
+struct DriverOptions {
+  // Data folder the game's files fall back to when the player's folder lacks
+  // them. Empty: the build tree's share/tirvo.
+  std::string dataFolder;
+};
+
+class Driver {
+ public:
+  // Resets the platform, sets the clock to 0 and starts the program; returns
+  // once it is idle or has finished.
+  explicit Driver(std::function<int()> program, DriverOptions options = {});
+  // Abandons a program that is still running.
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Runs f on the program thread, as a message handler would run; returns when
+  // the program is idle again (possibly inside a box that f opened).
+  void Call(std::function<void()> f);
+  // Moves the clock on, delivering every tick that falls due, in order.
+  void Advance(DWORD ms);
+  // Types each character as a key press.
+  void Type(const std::u16string& text);
+  // Presses one key, with modifiers.
+  void Key(WORD virtualKey, bool control = false, bool alt = false, bool shift = false);
+  // A stylus tap (down and up) at a device-screen pixel.
+  void Tap(int x, int y);
+  // Presses the button so labelled in the open box or dialog ("ok": the Done
+  // button of the navigation bar). False when there is no such button.
+  bool Press(const std::u16string& label);
+  // Clicks the radio button so labelled in the open dialog.
+  bool Select(const std::u16string& label);
+  // Asks the desktop window to close.
+  void RequestClose();
+
+  bool Finished() const;
+  int ExitCode() const;
+  DWORD Now() const;
+  // Trace lines "MS KIND FIELDS" since the start (or the last TakeTrace).
+  std::vector<std::string> Trace() const;
+  std::vector<std::string> TakeTrace();
+  // The composed device screen, 240 x 320.
+  platform::Surface Screen();
+  bool SaveScreenshot(const std::string& path);
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+  void WaitUntilIdle();
+};
+
+// A program that runs an empty message loop until quit; for tests that work
+// through Call().
+int IdleProgram();
+
+}  // namespace headless
