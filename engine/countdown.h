@@ -1,0 +1,15 @@
+// The row countdown: one tick a second of the row timer.
+#pragma once
+
+#include "platform/include/types.h"
+
+// Row timer period in milliseconds.
+constexpr unsigned ROW_TIMER_PERIOD = 1000;
+// The count at which the warning sounds; below LOW_TIME_LIMIT the digits turn white.
+constexpr int WARNING_SECONDS = 5;
+constexpr int LOW_TIME_LIMIT = 6;
+
+// Handles one tick of the row timer (WM_TIMER with ROW_TIMER_ID): counts the
+// current row's clock down, repaints its digits, warns at five seconds and
+// has the row judged, at the cost of a life, when the count reaches 0.
+void OnRowTimer(HWND window);

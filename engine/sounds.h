@@ -1,0 +1,27 @@
+// The sound effects of a game: their files, and how the engine starts them.
+#pragma once
+
+#include "engine/game_state.h"
+#include "platform/include/sound.h"
+#include "platform/include/types.h"
+
+// A bonus life; also the Sound command's confirmation.
+inline constexpr LPCWSTR SOUND_DING = u"\\Program Files\\Tirvo\\ding.wav";
+// Five seconds left on the row clock.
+inline constexpr LPCWSTR SOUND_AHOOGA = u"\\Program Files\\Tirvo\\ahooga.wav";
+// A word solved.
+inline constexpr LPCWSTR SOUND_CHIMES = u"\\Program Files\\Tirvo\\chimes.wav";
+// A word failed with a life left.
+inline constexpr LPCWSTR SOUND_OW = u"\\Program Files\\Tirvo\\ow.wav";
+// Game over.
+inline constexpr LPCWSTR SOUND_FOGBLAST = u"\\Program Files\\Tirvo\\fogblast.wav";
+// A new high score.
+inline constexpr LPCWSTR SOUND_CLAP = u"\\Program Files\\Tirvo\\clap.wav";
+
+// Starts a game sound and returns at once; silent unless the sound switch is
+// exactly 1. Whether the sound could be played is of no interest to the game.
+inline void PlayGameSound(LPCWSTR path) {
+  if (GameState.soundOn == 1) {
+    PlaySoundW(path, nullptr, SND_ASYNC);
+  }
+}
