@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/surface.h"
@@ -74,6 +75,9 @@ HDC CreateWindowContext(HWND window, DeviceContext::Kind kind,
                         const std::vector<RECT>* clientClip = nullptr);
 void DestroyContext(HDC dc);
 
+// The context behind a handle, null when it is not alive.
+DeviceContext* LiveContext(HDC dc);
+
 // Typed views of a handle, null when the handle is of another kind.
 FontObject* AsFont(HGDIOBJ object);
 BitmapObject* AsBitmap(HGDIOBJ object);
@@ -85,5 +89,26 @@ void FillClipped(HDC dc, const RECT& rect, std::uint32_t pixel);
 
 // Forgets every non-stock drawing object (between tests).
 void ResetDrawingObjects();
+
+// A bitmap of the given size filled with one pixel value; pictures and tests
+// make their bitmaps through it.
+HBITMAP CreateBitmapObject(int width, int height, std::uint32_t fill = 0xFFFFFF);
+
+// Decodes the first frame of a GIF file (a path of the desktop's file system)
+// into a bitmap; null when the file is missing or broken.
+HBITMAP LoadGifPicture(const std::string& file);
+
+// The face of the context's font (the system font when none is selected).
+FontFace* SelectedFace(const DeviceContext& dc);
+
+// Draws text as ExtTextOutW does, on any context, also one the core makes for
+// itself on the stack (the navigation bar). Coordinates are the context's.
+bool DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const RECT* rect,
+                  const char16_t* text, int count, const int* dx);
+
+// Contexts and non-stock objects alive now; tests check that drawing gives
+// back what it takes.
+int LiveContextCount();
+int LiveObjectCount();
 
 }  // namespace platform
