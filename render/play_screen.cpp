@@ -1,0 +1,118 @@
+// The main window's paint pass: background, status line, board and banner,
+// and the repaint rectangles of one cell and of the current row's time.
+#include "render/play_screen.h"
+
+#include "engine/game_state.h"
+#include "platform/include/text.h"
+#include "platform/include/timer.h"
+#include "platform/include/window.h"
+#include "render/high_scores.h"
+#include "render/palette.h"
+#include "render/primitives.h"
+#include "shell/shell_fields.h"
+
+namespace {
+
+constexpr int STATUS_X = 60;
+constexpr int STATUS_Y = 34;
+constexpr int BANNER_X = 15;
+constexpr int ANNOTATION_X = 150;
+constexpr UINT ROW_TIMER_PERIOD = 1000;
+constexpr int STATUS_TEXT_SIZE = 64;
+
+// x of the text area of column j.
+int CellX(int column) { return 2 * CharWidth() + column * (CharWidth() + 4); }
+// y of the text area of row i, and of that row's time.
+int CellY(int row) { return 4 * LineHeight() + row * (LineHeight() + 6); }
+
+int Rows() { return GameState.rowCount < MAX_ROWS ? GameState.rowCount : MAX_ROWS; }
+int Columns() {
+  return GameState.wordLength < MAX_ROW_CHARS - 1 ? GameState.wordLength : MAX_ROW_CHARS - 1;
+}
+
+}  // namespace
+
+void OnPaint(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  if (GameState.quickRepaint) {
+    // A repaint after a judged row leaves the picture as it is on the screen.
+    GameState.quickRepaint = 0;
+  } else {
+    PaintBackground(dc, backgroundBitmap, 0, 0, clientWidth, clientHeight, 0, 0, bitmapWidth,
+                    bitmapHeight);
+  }
+  switch (GameState.phase) {
+    case WordReady:
+      DrawStatusLine(window);
+      DrawBoard(window, dc);
+      // A word's countdown starts only once its board is on the screen.
+      GameState.phase = Playing;
+      SetTimer(window, ROW_TIMER_ID, ROW_TIMER_PERIOD, nullptr);
+      break;
+    case Playing:
+    case Result:
+      DrawStatusLine(window);
+      DrawBoard(window, dc);
+      break;
+    case HighScores:
+      DrawHighScoreScreen(window);
+      break;
+    default:
+      // Boot and Idle show the picture alone; the shell runs the start-up
+      // after this pass while the phase is Boot.
+      break;
+  }
+  EndPaint(window, &paint);
+}
+
+void DrawStatusLine(HWND window) {
+  WCHAR text[STATUS_TEXT_SIZE];
+  wsprintfW(text, u" Game: %d   Lives: %d ", GameState.gameNumber, GameState.lives);
+  DrawTextAt(window, text, STATUS_X, STATUS_Y, CLR_BLUE, CLR_WHITE);
+}
+
+void DrawBoard(HWND window, HDC dc) {
+  const int H = LineHeight();
+  const int W = CharWidth();
+  for (int i = 0; i < Rows(); ++i) {
+    for (int j = 0; j < Columns(); ++j) {
+      penX = CellX(j);
+      penY = CellY(i);
+      const COLORREF color = MarkColor(GameState.marks[i][j]);
+      DrawCellFrame(dc, penX - 2, penY - 2, penX + W, penY + H + 2);
+      DrawCellLetter(dc, GameState.letters[i][j], color);
+      // The row's annotation goes on top of its cells wherever they meet.
+      if (i == 0) {
+        DrawScore(dc, GameState.score);
+      } else if (i <= GameState.currentRow) {
+        DrawRowTime(dc, GameState.rowSeconds[i], i);
+        if (GameState.currentRow < GameState.rowCount) {
+          DrawRowArrow(dc, W - 4, penY + 5);
+        }
+      }
+    }
+  }
+  if (GameState.bannerShown) {
+    DrawTextAt(window, GameState.bannerText, BANNER_X, 10 * H + 32, CLR_BLUE, GameState.bannerColor);
+  }
+}
+
+void InvalidateRowTime(HWND window) {
+  const int y = CellY(GameState.currentRow);
+  const RECT whole = MeasureTextRect(window, u" Time: 00 ", 10, ANNOTATION_X, y);
+  const RECT label = MeasureTextRect(window, u" Time: ", 7, ANNOTATION_X, y);
+  // The two digits and the space after them.
+  const RECT digits{label.right, y, whole.right, whole.bottom};
+  InvalidateRect(window, &digits, FALSE);
+  UpdateWindow(window);
+}
+
+void InvalidateCell(HWND window, WCHAR letter) {
+  const int x = CellX(GameState.cursorColumn);
+  const int y = CellY(GameState.currentRow);
+  WCHAR text[2];
+  wsprintfW(text, u"%c", letter);
+  const RECT box = MeasureTextRect(window, text, 1, x, y);
+  InvalidateRect(window, &box, FALSE);
+}

@@ -1,0 +1,133 @@
+// The board's drawing primitives. Each one that selects the font or sets a
+// colour puts back what it replaced, so a surface leaves every call as it came.
+#include "render/primitives.h"
+
+#include "engine/game_state.h"
+#include "platform/include/text.h"
+#include "platform/include/window.h"
+#include "render/palette.h"
+#include "shell/shell_fields.h"
+
+HFONT systemFont;
+HFONT boldFont;
+int penX;
+int penY;
+
+namespace {
+
+// x of the score and of every row time.
+constexpr int ANNOTATION_X = 150;
+// Buffers for the formatted texts: room for any value of their number.
+constexpr int NUMBER_TEXT_SIZE = 32;
+
+// Draws a text in the bold font in white-on-blue style colours, restoring the
+// surface's text colour, background colour and font afterwards.
+void DrawBoldText(HDC dc, int x, int y, LPCWSTR text, int length, COLORREF textColor,
+                  COLORREF background) {
+  const HGDIOBJ previousFont = SelectObject(dc, boldFont);
+  const COLORREF previousText = SetTextColor(dc, textColor);
+  const COLORREF previousBackground = SetBkColor(dc, background);
+  ExtTextOutW(dc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
+  SetTextColor(dc, previousText);
+  SetBkColor(dc, previousBackground);
+  SelectObject(dc, previousFont);
+}
+
+}  // namespace
+
+bool CreateBoldFont() {
+  if (systemFont == nullptr) {
+    systemFont = GetStockObject(SYSTEM_FONT);
+    if (systemFont == nullptr) {
+      return false;
+    }
+  }
+  if (boldFont != nullptr) {
+    return true;
+  }
+  LOGFONTW description;
+  GetObjectW(systemFont, sizeof(LOGFONTW), &description);
+  description.lfWeight = FW_BOLD;
+  boldFont = CreateFontIndirectW(&description);
+  return boldFont != nullptr;
+}
+
+void DeleteBoldFont() {
+  if (boldFont != nullptr) {
+    DeleteObject(boldFont);
+    boldFont = nullptr;
+  }
+}
+
+RECT MeasureTextRect(HWND window, LPCWSTR text, int length, int x, int y) {
+  HDC dc = GetDC(window);
+  const HGDIOBJ previousFont = SelectObject(dc, boldFont);
+  SIZE size{0, 0};
+  GetTextExtentExPointW(dc, text, length, 0, nullptr, nullptr, &size);
+  SelectObject(dc, previousFont);
+  ReleaseDC(window, dc);
+  return RECT{x, y, x + size.cx, y + size.cy};
+}
+
+void DrawTextAt(HWND window, LPCWSTR text, int x, int y, COLORREF background, COLORREF textColor) {
+  const int length = lstrlenW(text);
+  const RECT box = MeasureTextRect(window, text, length, x, y);
+  HDC dc = GetDC(window);
+  const HGDIOBJ previousFont = SelectObject(dc, boldFont);
+  const COLORREF previousBackground = SetBkColor(dc, background);
+  const COLORREF previousText = SetTextColor(dc, textColor);
+  ExtTextOutW(dc, x, y, ETO_CLIPPED, &box, text, static_cast<UINT>(length), nullptr);
+  SetTextColor(dc, previousText);
+  SetBkColor(dc, previousBackground);
+  SelectObject(dc, previousFont);
+  ReleaseDC(window, dc);
+}
+
+void DrawScore(HDC dc, int score) {
+  WCHAR text[NUMBER_TEXT_SIZE];
+  const int length = wsprintfW(text, u" Score: %3d ", score);
+  DrawBoldText(dc, ANNOTATION_X, penY, text, length, CLR_WHITE, CLR_BLUE);
+}
+
+void DrawRowTime(HDC dc, int seconds, int row) {
+  const int H = LineHeight();
+  WCHAR text[NUMBER_TEXT_SIZE];
+  const int length = wsprintfW(text, u" Time: %2d ", seconds);
+  const COLORREF color = GameState.lowTime ? CLR_WHITE : CLR_RED;
+  DrawBoldText(dc, ANNOTATION_X, 4 * H + row * (H + 6), text, length, color, CLR_BLUE);
+}
+
+void DrawCellFrame(HDC dc, int left, int top, int right, int bottom) {
+  Rectangle(dc, left, top, right, bottom);
+}
+
+void DrawRowArrow(HDC dc, int x, int y) {
+  DrawBoldText(dc, x, y - LineHeight() / 2, u"->", 2, CLR_WHITE, CLR_BLUE);
+}
+
+void DrawCellLetter(HDC dc, WCHAR letter, COLORREF color) {
+  // Exactly the letter and its terminator.
+  WCHAR text[2];
+  wsprintfW(text, u"%c", letter);
+  // The background colour stays the surface's own: white in every paint.
+  const HGDIOBJ previousFont = SelectObject(dc, boldFont);
+  const COLORREF previousText = SetTextColor(dc, color);
+  ExtTextOutW(dc, penX, penY, 0, nullptr, text, 1, nullptr);
+  SetTextColor(dc, previousText);
+  SelectObject(dc, previousFont);
+}
+
+void PaintBackground(HDC dc, HBITMAP picture, int x, int y, int width, int height, int sourceX,
+                     int sourceY, int sourceWidth, int sourceHeight) {
+  // Without a picture (its file missing or broken) nothing is drawn: the
+  // window keeps its plain white fill and the game goes on.
+  if (picture == nullptr) {
+    return;
+  }
+  HDC memory = CreateCompatibleDC(dc);
+  const HGDIOBJ previousBitmap = SelectObject(memory, picture);
+  StretchBlt(dc, x, y, width, height, memory, sourceX, sourceY, sourceWidth, sourceHeight,
+             SRCCOPY);
+  SelectObject(memory, previousBitmap);
+  DeleteDC(memory);
+}
