@@ -84,12 +84,26 @@ struct System {
   HWND focusWindow = nullptr;
   // The character that the last key press types, for TranslateMessage.
   char16_t pendingCharacter = 0;
+  bool pendingAlt = false;
+  bool pendingControl = false;
+  // The first top-level window made: the desktop's close button closes it.
+  HWND mainWindow = nullptr;
   // The device screen as last composed.
   Surface screen{kScreenWidth, kScreenHeight, 0};
   bool screenDirty = true;
   // Hooks the platform's own windows use (set by the controls and shell services).
   std::function<void(Surface&)> drawNavigationBar;
   std::function<bool(int x, int y, bool down)> navigationBarTap;
+  // Single instance: finding and raising a running instance of another process.
+  std::function<HWND(const std::u16string& className, const std::u16string& title)>
+      findOtherInstance;
+  std::function<bool(HWND window)> raiseOtherInstance;
+  // Alt+letter: opens a popup of the menu bar.
+  std::function<void(HWND window, WORD virtualKey)> menuAccessKey;
+  // Draws the icon of a static icon control (the resources know the pictures).
+  std::function<void(HWND window, HDC dc)> drawStaticIcon;
+  // Where the navigation bar's Done button is, while it is shown.
+  std::function<std::optional<POINT>()> doneButtonCentre;
 };
 
 System& Sys();

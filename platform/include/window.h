@@ -99,6 +99,22 @@ struct MSG {
   POINT pt;
 };
 
+// What WM_CREATE's lParam points at.
+struct CREATESTRUCTW {
+  void* lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCWSTR lpszName;
+  LPCWSTR lpszClass;
+  DWORD dwExStyle;
+};
+
 struct PAINTSTRUCT {
   HDC hdc;
   BOOL fErase;
@@ -142,6 +158,10 @@ int GetDlgCtrlID(HWND window);
 // Copies a window's title into the buffer; returns its length.
 int GetWindowTextW(HWND window, LPWSTR buffer, int size);
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
+// A value the program keeps with a window.
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+constexpr int GWLP_USERDATA = -21;
 
 // Takes the next message for the thread: posted messages, then input, then a
 // paint for a window with an invalid region, then a due timer. Blocks while

@@ -1,0 +1,246 @@
+// Buttons and static controls.
+#include "platform/core/controls.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/core/chrome.h"
+#include "platform/core/system.h"
+#include "platform/include/dialogs.h"
+#include "platform/include/drawing.h"
+#include "platform/include/window.h"
+
+namespace platform {
+
+namespace {
+
+struct ButtonState {
+  bool pressed = false;
+  bool checked = false;
+  bool focusMark = false;
+};
+
+ButtonState& StateOf(HWND window) {
+  WindowObject* w = Live(window);
+  if (!w->platformData) {
+    w->platformData = std::make_shared<ButtonState>();
+  }
+  return *static_cast<ButtonState*>(w->platformData.get());
+}
+
+DWORD ButtonKind(HWND window) { return Live(window)->style & 0x0F; }
+
+void NotifyParent(HWND button) {
+  WindowObject* w = Live(button);
+  if (w == nullptr || w->parent == nullptr) {
+    return;
+  }
+  SendMessageW(w->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(w->id), BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+}
+
+void CheckWithinGroup(HWND button) {
+  // Auto radio buttons: the one clicked is selected, the others of its
+  // group (from the WS_GROUP button before it to the next one) are cleared.
+  WindowObject* w = Live(button);
+  WindowObject* parent = Live(w->parent);
+  if (parent == nullptr) {
+    return;
+  }
+  auto& siblings = parent->children;
+  auto at = std::find(siblings.begin(), siblings.end(), button);
+  auto first = at;
+  while (first != siblings.begin() && (Live(*first)->style & WS_GROUP) == 0) {
+    --first;
+  }
+  auto last = at + 1;
+  while (last != siblings.end() && (Live(*last)->style & WS_GROUP) == 0) {
+    ++last;
+  }
+  for (auto it = first; it != last; ++it) {
+    WindowObject* sibling = Live(*it);
+    if (sibling != nullptr && sibling->className == kButtonClass && (sibling->style & 0x0F) == 9) {
+      SendMessageW(sibling, BM_SETCHECK, sibling == w ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+  }
+}
+
+void PaintButton(HWND window, HDC dc) {
+  WindowObject* w = Live(window);
+  const ButtonState& state = StateOf(window);
+  RECT client;
+  GetClientRect(window, &client);
+  const DWORD kind = ButtonKind(window);
+  if (kind == BS_GROUPBOX) {
+    const int lineHeight = chrome::LineHeight();
+    chrome::Outline(dc, RECT{0, lineHeight / 2, client.right, client.bottom}, chrome::kFrame);
+    const std::u16string label = chrome::WithoutMnemonic(w->title);
+    const SIZE size = chrome::Measure(label, false);
+    chrome::Fill(dc, RECT{6, 0, 10 + size.cx, lineHeight}, chrome::kBody);
+    chrome::Text(dc, label, 8, 0, chrome::kText, false);
+    return;
+  }
+  if (kind == BS_AUTORADIOBUTTON) {
+    chrome::Fill(dc, client, chrome::kBody);
+    const int diameter = std::min<int>(client.bottom, 11);
+    const int top = (client.bottom - diameter) / 2;
+    // A round mark drawn as rows, so it reads as a radio button at any scale.
+    for (int row = 0; row < diameter; ++row) {
+      const double dy = row + 0.5 - diameter / 2.0;
+      const double half = std::max(0.0, (diameter / 2.0) * (diameter / 2.0) - dy * dy);
+      int span = 0;
+      while ((span + 0.5) * (span + 0.5) <= half) {
+        ++span;
+      }
+      chrome::Fill(dc, RECT{diameter / 2 - span, top + row, diameter / 2 + span + diameter % 2,
+                            top + row + 1},
+                   chrome::kFrame);
+      if (span > 1) {
+        chrome::Fill(dc, RECT{diameter / 2 - span + 1, top + row,
+                              diameter / 2 + span + diameter % 2 - 1, top + row + 1},
+                     row == 0 || row == diameter - 1 ? chrome::kFrame : chrome::kBody);
+      }
+    }
+    if (state.checked) {
+      chrome::Fill(dc, RECT{diameter / 2 - 2, top + diameter / 2 - 2, diameter / 2 + 3,
+                            top + diameter / 2 + 3},
+                   chrome::kFocus);
+    }
+    const std::u16string label = chrome::WithoutMnemonic(w->title);
+    const SIZE size = chrome::Measure(label, false);
+    chrome::Text(dc, label, diameter + 5, (client.bottom - size.cy) / 2, chrome::kText, false);
+    if (state.focusMark) {
+      chrome::Fill(dc, RECT{diameter + 5, client.bottom - 1, diameter + 5 + size.cx, client.bottom},
+                   chrome::kFocus);
+    }
+    return;
+  }
+  chrome::ButtonFace(dc, client, w->title, kind == BS_DEFPUSHBUTTON, state.focusMark,
+                     state.pressed);
+}
+
+LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      PaintButton(window, dc);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      if (ButtonKind(window) != BS_GROUPBOX) {
+        StateOf(window).pressed = true;
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      ButtonState& state = StateOf(window);
+      if (!state.pressed) {
+        return 0;
+      }
+      state.pressed = false;
+      InvalidateRect(window, nullptr, FALSE);
+      RECT client;
+      GetClientRect(window, &client);
+      const int x = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+      const int y = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+      if (Contains(client, x, y)) {
+        if (ButtonKind(window) == BS_AUTORADIOBUTTON) {
+          CheckWithinGroup(window);
+        }
+        NotifyParent(window);
+      }
+      return 0;
+    }
+    case BM_GETCHECK:
+      return StateOf(window).checked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+      if (StateOf(window).checked != (wParam == BST_CHECKED)) {
+        StateOf(window).checked = wParam == BST_CHECKED;
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  WindowObject* w = Live(window);
+  RECT client;
+  GetClientRect(window, &client);
+  chrome::Fill(dc, client, chrome::kBody);
+  if (Sys().drawStaticIcon && (w->style & 0x0F) == 3) {
+    Sys().drawStaticIcon(window, dc);
+  } else {
+    const bool centred = (w->style & 0x0F) == 1;
+    const std::u16string text =
+        (w->style & 0x80) != 0 ? w->title : chrome::WithoutMnemonic(w->title);
+    int y = 0;
+    const int lineHeight = chrome::LineHeight();
+    for (const std::u16string& line : chrome::Wrap(text, client.right, false)) {
+      const SIZE size = chrome::Measure(line, false);
+      const int x = centred ? (client.right - size.cx) / 2 : 0;
+      chrome::Text(dc, line, x, y, chrome::kText, false);
+      y += lineHeight;
+    }
+  }
+  EndPaint(window, &paint);
+  return 0;
+}
+
+}  // namespace
+
+void EnsureControlClasses() {
+  for (const auto& c : Sys().classes) {
+    if (c.name == kButtonClass) {
+      return;
+    }
+  }
+  WNDCLASSW button{};
+  button.lpfnWndProc = ButtonProcedure;
+  button.lpszClassName = kButtonClass;
+  RegisterClassW(&button);
+  WNDCLASSW label{};
+  label.lpfnWndProc = StaticProcedure;
+  label.lpszClassName = kStaticClass;
+  RegisterClassW(&label);
+}
+
+void SetButtonFocusMark(HWND button, bool focused) {
+  if (Live(button) == nullptr) {
+    return;
+  }
+  ButtonState& state = StateOf(button);
+  if (state.focusMark != focused) {
+    state.focusMark = focused;
+    InvalidateRect(button, nullptr, FALSE);
+  }
+}
+
+std::optional<POINT> FindButtonOnScreen(const std::u16string& label) {
+  const System& sys = Sys();
+  for (auto it = sys.zOrder.rbegin(); it != sys.zOrder.rend(); ++it) {
+    WindowObject* top = Live(*it);
+    if (top == nullptr || !top->visible) {
+      continue;
+    }
+    for (HWND child : top->children) {
+      WindowObject* c = Live(child);
+      if (c != nullptr && c->visible && c->className == kButtonClass &&
+          chrome::WithoutMnemonic(c->title) == label) {
+        const RECT r = ScreenRect(child);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

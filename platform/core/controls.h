@@ -1,0 +1,26 @@
+// The platform's control windows: buttons (push, radio, group box) and
+// static texts and icons, used by message boxes and dialogs.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/include/types.h"
+
+namespace platform {
+
+inline constexpr char16_t kButtonClass[] = u"BUTTON";
+inline constexpr char16_t kStaticClass[] = u"STATIC";
+constexpr WORD BN_CLICKED = 0;
+
+// Registers the control classes when they are not registered yet.
+void EnsureControlClasses();
+
+// The centre, in device-screen pixels, of a visible button so labelled (the &
+// marks left out) in the topmost window that has one.
+std::optional<POINT> FindButtonOnScreen(const std::u16string& label);
+
+// Whether a button is drawn as the focused one (its owner decides).
+void SetButtonFocusMark(HWND button, bool focused);
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+// The game's folder on this desktop.
+#include "platform/core/folders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/core/system.h"
+
+namespace platform {
+
+namespace {
+
+std::string dataFolderOverride;
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Makes the folder and its missing parents, private to the player.
+bool MakeFolders(const std::string& path) {
+  if (path.empty() || IsDirectory(path)) {
+    return !path.empty();
+  }
+  const auto slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
+    return false;
+  }
+  return mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsDirectory(path));
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') {
+    return home;
+  }
+  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    return entry->pw_dir;
+  }
+  return "/";
+}
+
+}  // namespace
+
+std::optional<std::string> GameFileName(const std::u16string& gamePath) {
+  static const std::u16string prefix = u"\\program files\\tirvo\\";
+  if (gamePath.size() <= prefix.size()) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char16_t c = gamePath[i];
+    if (c >= u'A' && c <= u'Z') {
+      c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    if (c != prefix[i]) {
+      return std::nullopt;
+    }
+  }
+  std::string name;
+  for (std::size_t i = prefix.size(); i < gamePath.size(); ++i) {
+    const char16_t c = gamePath[i];
+    const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                         (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-';
+    if (!allowed) {
+      return std::nullopt;
+    }
+    name += static_cast<char>(c);
+  }
+  if (name.empty() || name[0] == '.') {
+    return std::nullopt;  // no hidden files, no "." or ".."
+  }
+  return name;
+}
+
+std::string UserDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // A relative XDG_DATA_HOME is not valid and is ignored.
+  std::string base = (xdg != nullptr && xdg[0] == '/') ? std::string(xdg)
+                                                        : HomeFolder() + "/.local/share";
+  return base + "/tirvo";
+}
+
+std::string DataFolder() {
+  if (!dataFolderOverride.empty()) {
+    return dataFolderOverride;
+  }
+  char buffer[4096];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) {
+    return "/usr/share/tirvo";
+  }
+  std::string program(buffer, static_cast<std::size_t>(length));
+  const auto slash = program.find_last_of('/');
+  const std::string binFolder = slash == std::string::npos ? "." : program.substr(0, slash);
+  return binFolder + "/../share/tirvo";
+}
+
+void SetDataFolder(const std::string& folder) { dataFolderOverride = folder; }
+
+std::optional<std::string> ResolveReadPath(const std::u16string& gamePath) {
+  const auto name = GameFileName(gamePath);
+  if (!name) {
+    return std::nullopt;
+  }
+  const std::string own = UserDataFolder() + "/" + *name;
+  if (IsRegularFile(own)) {
+    return own;
+  }
+  return DataFolder() + "/" + *name;
+}
+
+std::optional<std::string> ResolveWritePath(const std::u16string& gamePath) {
+  const auto name = GameFileName(gamePath);
+  if (!name) {
+    return std::nullopt;
+  }
+  const std::string folder = UserDataFolder();
+  if (!MakeFolders(folder)) {
+    return std::nullopt;
+  }
+  return folder + "/" + *name;
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// Where the game's files live: "\Program Files\Tirvo\NAME" is read from the
+// player's folder ($XDG_DATA_HOME/tirvo) when the file is there, else from
+// the installed data folder, and is always written to the player's folder.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// NAME of a game path "\Program Files\Tirvo\NAME", or nothing when the path
+// names anything else (another folder, a sub-folder, "..").
+std::optional<std::string> GameFileName(const std::u16string& gamePath);
+// The file to read for a game path, or nothing for a refused path.
+std::optional<std::string> ResolveReadPath(const std::u16string& gamePath);
+// The file to write for a game path (its folder is created when missing), or
+// nothing for a refused path or a folder that can't be made.
+std::optional<std::string> ResolveWritePath(const std::u16string& gamePath);
+
+// The player's folder: $XDG_DATA_HOME/tirvo (default ~/.local/share/tirvo).
+std::string UserDataFolder();
+// The installed data folder: <directory of the program>/../share/tirvo,
+// unless SetDataFolder chose another.
+std::string DataFolder();
+void SetDataFolder(const std::string& folder);
+
+// Faults a test can ask the file service to pretend, since tests run as root
+// and permissions don't stop root.
+enum class FileFault { None, Write, Commit };
+void SetFileFaultForTests(FileFault fault);
+// Closes every open file handle (between tests).
+void CloseAllFiles();
+
+}  // namespace platform

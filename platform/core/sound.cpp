@@ -1,0 +1,18 @@
+// Sound effects through the backend's audio.
+#include "platform/core/backend.h"
+#include "platform/core/folders.h"
+#include "platform/core/system.h"
+#include "platform/include/sound.h"
+
+BOOL PlaySoundW(LPCWSTR path, HMODULE, DWORD) {
+  const std::u16string gamePath = platform::ToU16(path);
+  platform::RecordEffect("sound " + platform::QuoteForTrace(gamePath));
+  const auto file = platform::ResolveReadPath(gamePath);
+  if (!file) {
+    return FALSE;
+  }
+  if (platform::Audio* audio = platform::CurrentBackend().audio) {
+    audio->Play(*file);
+  }
+  return TRUE;
+}

@@ -1,0 +1,360 @@
+// The lockstep driver and the headless backend it installs.
+#include "platform/headless/driver.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <variant>
+
+#include "platform/core/backend.h"
+#include "platform/core/controls.h"
+#include "platform/core/folders.h"
+#include "platform/core/system.h"
+#include "platform/headless/png_writer.h"
+#include "platform/include/window.h"
+
+namespace headless {
+
+namespace {
+
+// Thrown on the program thread when the driver gives up on a program that
+// is still running; caught at the top of that thread.
+struct ProgramAbandoned {};
+
+using Item = std::variant<platform::InputEvent, std::function<void()>>;
+
+}  // namespace
+
+struct Driver::Shared : platform::EventSource,
+                        platform::Display,
+                        platform::Audio,
+                        platform::Launcher,
+                        platform::EffectLog {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Item> inputs;
+  DWORD now = 0;     // the program's clock
+  DWORD target = 0;  // where the driver has moved the clock to
+  bool idle = false;
+  bool finished = false;
+  bool abandon = false;
+  int exitCode = 0;
+  std::vector<std::string> trace;
+  std::thread thread;
+
+  DWORD Now() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    return now;
+  }
+
+  // Runs a queued call without the lock; false when the front is not a call.
+  bool RunCall(std::unique_lock<std::mutex>& lock) {
+    if (inputs.empty() || !std::holds_alternative<std::function<void()>>(inputs.front())) {
+      return false;
+    }
+    auto call = std::get<std::function<void()>>(std::move(inputs.front()));
+    inputs.pop_front();
+    lock.unlock();
+    call();
+    lock.lock();
+    return true;
+  }
+
+  bool PollInput(platform::InputEvent& event) override {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (abandon) {
+      throw ProgramAbandoned{};
+    }
+    if (RunCall(lock)) {
+      return false;
+    }
+    if (!inputs.empty()) {
+      event = std::get<platform::InputEvent>(inputs.front());
+      inputs.pop_front();
+      return true;
+    }
+    return false;
+  }
+
+  bool WaitForInput(platform::InputEvent& event, std::optional<DWORD> deadline) override {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      if (abandon) {
+        throw ProgramAbandoned{};
+      }
+      if (RunCall(lock)) {
+        return false;  // let the loop look at what the call posted or marked
+      }
+      if (!inputs.empty()) {
+        event = std::get<platform::InputEvent>(inputs.front());
+        inputs.pop_front();
+        return true;
+      }
+      if (deadline && static_cast<std::int32_t>(target - *deadline) >= 0) {
+        if (static_cast<std::int32_t>(*deadline - now) > 0) {
+          now = *deadline;
+        }
+        return false;
+      }
+      now = target;
+      idle = true;
+      changed.notify_all();
+      changed.wait(lock, [&] {
+        return abandon || !inputs.empty() || target != now ||
+               (deadline && static_cast<std::int32_t>(target - *deadline) >= 0);
+      });
+      idle = false;
+    }
+  }
+
+  void Present(const platform::Surface&) override {}
+  void Play(const std::string&) override {}
+  bool Launch(const std::vector<std::string>&) override { return true; }
+
+  void Record(const std::string& line) override {
+    // Called on the program thread, which owns `now` while it runs.
+    std::lock_guard<std::mutex> lock(mutex);
+    trace.push_back(std::to_string(now) + " " + line);
+  }
+};
+
+Driver::Driver(std::function<int()> program, DriverOptions options)
+    : shared_(std::make_shared<Shared>()) {
+  platform::CloseAllFiles();
+  platform::ResetSystem();
+  platform::SetDataFolder(options.dataFolder);
+  Shared* s = shared_.get();
+  platform::InstallBackend(platform::Backend{s, s, s, s, s});
+  s->thread = std::thread([s, program = std::move(program)] {
+    int code = 0;
+    bool completed = false;
+    try {
+      code = program();
+      completed = true;
+    } catch (const ProgramAbandoned&) {
+    }
+    std::lock_guard<std::mutex> lock(s->mutex);
+    s->exitCode = completed ? code : -1;
+    s->finished = true;
+    s->idle = true;
+    s->changed.notify_all();
+  });
+  WaitUntilIdle();
+}
+
+Driver::~Driver() {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->abandon = true;
+    shared_->changed.notify_all();
+  }
+  shared_->thread.join();
+  platform::CloseAllFiles();
+  platform::ResetSystem();
+  platform::InstallBackend(platform::Backend{});
+}
+
+void Driver::WaitUntilIdle() {
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  shared_->changed.wait(lock, [&] {
+    return shared_->finished || (shared_->idle && shared_->inputs.empty() &&
+                                 shared_->now == shared_->target);
+  });
+}
+
+void Driver::Call(std::function<void()> f) {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (shared_->finished) {
+      return;
+    }
+    shared_->inputs.emplace_back(std::move(f));
+    shared_->idle = false;
+    shared_->changed.notify_all();
+  }
+  WaitUntilIdle();
+}
+
+void Driver::Advance(DWORD ms) {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->target += ms;
+    if (shared_->finished) {
+      shared_->now = shared_->target;
+      return;
+    }
+    shared_->idle = false;
+    shared_->changed.notify_all();
+  }
+  WaitUntilIdle();
+}
+
+namespace {
+
+platform::InputEvent KeyEvent(WORD virtualKey, char16_t character, bool control, bool alt,
+                              bool shift) {
+  platform::InputEvent event;
+  event.type = platform::InputEvent::Type::Key;
+  event.virtualKey = virtualKey;
+  event.character = character;
+  event.control = control;
+  event.alt = alt;
+  event.shift = shift;
+  return event;
+}
+
+}  // namespace
+
+void Driver::Type(const std::u16string& text) {
+  for (char16_t c : text) {
+    WORD key = 0;
+    bool shift = false;
+    if (c >= u'a' && c <= u'z') {
+      key = static_cast<WORD>(c - u'a' + 'A');
+    } else if (c >= u'A' && c <= u'Z') {
+      key = static_cast<WORD>(c);
+      shift = true;
+    } else if ((c >= u'0' && c <= u'9') || c == u' ') {
+      key = static_cast<WORD>(c);
+    } else if (c == 8 || c == 9 || c == 13 || c == 27) {
+      key = static_cast<WORD>(c);
+    }
+    {
+      std::lock_guard<std::mutex> lock(shared_->mutex);
+      if (shared_->finished) {
+        return;
+      }
+      shared_->inputs.emplace_back(KeyEvent(key, c, false, false, shift));
+      shared_->idle = false;
+      shared_->changed.notify_all();
+    }
+    WaitUntilIdle();
+  }
+}
+
+void Driver::Key(WORD virtualKey, bool control, bool alt, bool shift) {
+  char16_t character = 0;
+  if (!control && !alt) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
+      character = shift ? virtualKey : static_cast<char16_t>(virtualKey - 'A' + u'a');
+    } else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == VK_SPACE ||
+               virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_RETURN ||
+               virtualKey == VK_ESCAPE) {
+      character = virtualKey;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (shared_->finished) {
+      return;
+    }
+    shared_->inputs.emplace_back(KeyEvent(virtualKey, character, control, alt, shift));
+    shared_->idle = false;
+    shared_->changed.notify_all();
+  }
+  WaitUntilIdle();
+}
+
+void Driver::Tap(int x, int y) {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (shared_->finished) {
+      return;
+    }
+    platform::InputEvent down;
+    down.type = platform::InputEvent::Type::PointerDown;
+    down.x = x;
+    down.y = y;
+    platform::InputEvent up = down;
+    up.type = platform::InputEvent::Type::PointerUp;
+    shared_->inputs.emplace_back(down);
+    shared_->inputs.emplace_back(up);
+    shared_->idle = false;
+    shared_->changed.notify_all();
+  }
+  WaitUntilIdle();
+}
+
+bool Driver::Press(const std::u16string& label) {
+  if (Finished()) {
+    return false;
+  }
+  std::optional<POINT> where;
+  if (label == u"ok") {
+    where = platform::Sys().doneButtonCentre ? platform::Sys().doneButtonCentre()
+                                             : std::optional<POINT>();
+  } else {
+    where = platform::FindButtonOnScreen(label);
+  }
+  if (!where) {
+    return false;
+  }
+  Tap(where->x, where->y);
+  return true;
+}
+
+bool Driver::Select(const std::u16string& label) { return Press(label); }
+
+void Driver::RequestClose() {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (shared_->finished) {
+      return;
+    }
+    platform::InputEvent close;
+    close.type = platform::InputEvent::Type::CloseRequest;
+    shared_->inputs.emplace_back(close);
+    shared_->idle = false;
+    shared_->changed.notify_all();
+  }
+  WaitUntilIdle();
+}
+
+bool Driver::Finished() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->finished;
+}
+
+int Driver::ExitCode() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->exitCode;
+}
+
+DWORD Driver::Now() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->now;
+}
+
+std::vector<std::string> Driver::Trace() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->trace;
+}
+
+std::vector<std::string> Driver::TakeTrace() {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  std::vector<std::string> taken;
+  taken.swap(shared_->trace);
+  return taken;
+}
+
+platform::Surface Driver::Screen() {
+  // The program is blocked while the driver looks, so the core's state is
+  // the driver's to read.
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  platform::ComposeScreen();
+  return platform::Sys().screen;
+}
+
+bool Driver::SaveScreenshot(const std::string& path) { return WritePng(Screen(), path); }
+
+int IdleProgram() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace headless

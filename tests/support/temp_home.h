@@ -1,0 +1,39 @@
+// A fresh player folder for one test: XDG_DATA_HOME points into a new
+// temporary folder, removed afterwards.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+class TempHome {
+ public:
+  TempHome();
+  ~TempHome();
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  // $XDG_DATA_HOME
+  const std::string& DataHome() const { return dataHome_; }
+  // $XDG_DATA_HOME/tirvo, where the game keeps its files
+  std::string GameFolder() const { return dataHome_ + "/tirvo"; }
+  // A second folder standing in for the installed data.
+  const std::string& InstalledData() const { return installed_; }
+
+  // Writes a file of the game's own folder (made when missing).
+  void WriteGameFile(const std::string& name, const std::string& bytes) const;
+  void WriteInstalledFile(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string root_;
+  std::string dataHome_;
+  std::string installed_;
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
+// The whole content of a file, or nothing when it can't be read.
+bool ReadWholeFile(const std::string& path, std::string* bytes);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace testing_support

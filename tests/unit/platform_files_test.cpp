@@ -1,0 +1,171 @@
+// Files of the game's folder: where they are read from and written to,
+// refused paths, and the safe replacement of a written file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/folders.h"
+#include "platform/headless/driver.h"
+#include "platform/include/file.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+using testing_support::ReadWholeFile;
+using testing_support::TempHome;
+
+std::string ReadGameFile(const char16_t* path, BOOL* ok = nullptr) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  char buffer[256];
+  DWORD count = 0;
+  const BOOL read = ReadFile(file, buffer, sizeof buffer, &count, nullptr);
+  CloseHandle(file);
+  if (ok != nullptr) {
+    *ok = read;
+  }
+  return read ? std::string(buffer, count) : std::string();
+}
+
+BOOL WriteGameFile(const char16_t* path, const std::string& bytes, BOOL* wrote = nullptr) {
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD count = 0;
+  const BOOL w = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr);
+  if (wrote != nullptr) {
+    *wrote = w;
+  }
+  return CloseHandle(file);
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  TempHome home;
+  headless::Driver driver{headless::IdleProgram, {home.InstalledData()}};
+};
+
+TEST_F(FilesTest, ReadsThePlayersOwnFileBeforeTheInstalledOne) {
+  home.WriteInstalledFile("words.txt", "installed");
+  EXPECT_EQ(ReadGameFile(u"\\Program Files\\Tirvo\\words.txt"), "installed");
+  home.WriteGameFile("words.txt", "own");
+  EXPECT_EQ(ReadGameFile(u"\\Program Files\\Tirvo\\words.txt"), "own");
+}
+
+TEST_F(FilesTest, ReadingAtTheEndSucceedsWithNothingAndAFailedOpenFailsEveryRead) {
+  home.WriteGameFile("four", "abcd");
+  HANDLE file = CreateFileW(u"\\Program Files\\Tirvo\\four", GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  char buffer[4];
+  DWORD count = 99;
+  EXPECT_TRUE(ReadFile(file, buffer, 4, &count, nullptr));
+  EXPECT_EQ(count, 4u);
+  EXPECT_TRUE(ReadFile(file, buffer, 4, &count, nullptr));
+  EXPECT_EQ(count, 0u);
+  EXPECT_TRUE(CloseHandle(file));
+
+  HANDLE missing = CreateFileW(u"\\Program Files\\Tirvo\\missing", GENERIC_READ, FILE_SHARE_READ,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_EQ(missing, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(ReadFile(missing, buffer, 4, &count, nullptr));
+  EXPECT_FALSE(WriteFile(missing, buffer, 4, &count, nullptr));
+}
+
+TEST_F(FilesTest, RefusesEveryPathOutsideTheGamesFolder) {
+  home.WriteGameFile("ok.txt", "x");
+  const char16_t* refused[] = {
+      u"\\Program Files\\Tirvo\\..\\secret",  u"\\Program Files\\Tirvo\\sub\\ok.txt",
+      u"\\Program Files\\Tirvo\\",            u"\\Program Files\\Other\\ok.txt",
+      u"/etc/passwd",                         u"\\Program Files\\Tirvo\\a/b",
+      u"\\Program Files\\Tirvo\\.hidden",     u"ok.txt",
+  };
+  for (const char16_t* path : refused) {
+    BOOL ok = TRUE;
+    ReadGameFile(path, &ok);
+    EXPECT_FALSE(ok) << std::u16string(path).size();
+    EXPECT_FALSE(WriteGameFile(path, "x"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(home.GameFolder() + "/sub"));
+}
+
+TEST_F(FilesTest, AWrittenFileReplacesTheOldOneWholeAtClose) {
+  home.WriteGameFile("tirvo.ini", std::string(40, 'o'));
+  HANDLE file = CreateFileW(u"\\Program Files\\Tirvo\\tirvo.ini", GENERIC_WRITE, FILE_SHARE_WRITE,
+                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD count = 0;
+  ASSERT_TRUE(WriteFile(file, "new", 3, &count, nullptr));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(home.GameFolder() + "/tirvo.ini", &bytes));
+  EXPECT_EQ(bytes, std::string(40, 'o')) << "nothing changes before the close";
+  EXPECT_TRUE(CloseHandle(file));
+  ASSERT_TRUE(ReadWholeFile(home.GameFolder() + "/tirvo.ini", &bytes));
+  EXPECT_EQ(bytes, "new");
+  // Nothing is left beside it.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(home.GameFolder())) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(driver.Trace().back(), "0 file write \"\\\\Program Files\\\\Tirvo\\\\tirvo.ini\" ok");
+}
+
+TEST_F(FilesTest, CreatesThePlayersFolderWhenMissing) {
+  EXPECT_FALSE(std::filesystem::exists(home.GameFolder()));
+  EXPECT_TRUE(WriteGameFile(u"\\Program Files\\Tirvo\\tirvo.ini", "abc"));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(home.GameFolder() + "/tirvo.ini", &bytes));
+  EXPECT_EQ(bytes, "abc");
+}
+
+struct FaultCase {
+  const char* name;
+  platform::FileFault fault;
+  bool targetIsFolder;  // a non-empty folder stands where the file goes
+  bool writeFails;
+};
+
+class SaveFaultTest : public FilesTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SaveFaultTest, AFailedSaveLeavesThePreviousFileAsItWas) {
+  const FaultCase& c = GetParam();
+  if (c.targetIsFolder) {
+    std::filesystem::create_directories(home.GameFolder() + "/tirvo.ini/inside");
+  } else {
+    home.WriteGameFile("tirvo.ini", "previous content");
+  }
+  platform::SetFileFaultForTests(c.fault);
+  BOOL wrote = TRUE;
+  EXPECT_FALSE(WriteGameFile(u"\\Program Files\\Tirvo\\tirvo.ini", "replacement", &wrote));
+  platform::SetFileFaultForTests(platform::FileFault::None);
+  EXPECT_EQ(wrote == FALSE, c.writeFails);
+  if (!c.targetIsFolder) {
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(home.GameFolder() + "/tirvo.ini", &bytes));
+    EXPECT_EQ(bytes, "previous content");
+  } else {
+    EXPECT_TRUE(std::filesystem::is_directory(home.GameFolder() + "/tirvo.ini/inside"));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.GameFolder()),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "no temporary file is left behind";
+  EXPECT_EQ(driver.Trace().back(), "0 file write \"\\\\Program Files\\\\Tirvo\\\\tirvo.ini\" fail");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveFaultTest,
+    ::testing::Values(FaultCase{"WriteFails", platform::FileFault::Write, false, true},
+                      FaultCase{"CommitFails", platform::FileFault::Commit, false, false},
+                      FaultCase{"TargetCannotBeReplaced", platform::FileFault::None, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, AFolderThatCannotBeMadeFailsTheOpen) {
+  // A plain file stands where the player's folder should be.
+  testing_support::WriteWholeFile(home.GameFolder(), "not a folder");
+  BOOL wrote = TRUE;
+  EXPECT_FALSE(WriteGameFile(u"\\Program Files\\Tirvo\\tirvo.ini", "x", &wrote));
+  EXPECT_FALSE(wrote);
+}
+
+}  // namespace
