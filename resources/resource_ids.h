@@ -1,0 +1,43 @@
+// Numbers of the game's resources, commands and dialog controls.
+#pragma once
+
+#include "platform/include/types.h"
+
+// Resources.
+constexpr WORD ICON_MAIN = 101;
+constexpr WORD MENU_MAIN = 102;  // the menu, and the menu bar description
+constexpr WORD ACCEL_MAIN = 3;
+constexpr WORD DLG_ABOUT = 103;
+constexpr WORD DLG_SETTINGS = 106;
+
+// Strings.
+constexpr UINT STR_APP_TITLE = 1;
+constexpr UINT STR_WINDOW_CLASS = 3;
+constexpr UINT STR_GAME = 40008;
+constexpr UINT STR_OPTIONS = 40011;
+
+// Commands.
+constexpr WORD CMD_CLOSE = 1;
+constexpr WORD CMD_GAME_MENU = 40001;
+constexpr WORD CMD_ABOUT = 40003;
+constexpr WORD CMD_OPTIONS_MENU = 40004;
+constexpr WORD CMD_SCORES = 40005;
+constexpr WORD CMD_SETTINGS = 40006;
+constexpr WORD CMD_NEW = 40009;
+constexpr WORD CMD_EXIT = 40012;
+constexpr WORD CMD_PAUSE = 40013;
+constexpr WORD CMD_SOUND = 40014;
+constexpr WORD CMD_ABORT = 40015;
+
+// Dialog controls.
+constexpr int CTL_ABOUT_CLOSE = 1001;
+constexpr int CTL_SETTINGS_OK = 1005;
+constexpr int CTL_SETTINGS_CANCEL = 1006;
+constexpr int CTL_LEVEL_NOVICE = 1010;
+constexpr int CTL_LEVEL_PLAYER = 1011;
+constexpr int CTL_LEVEL_PRO = 1012;
+constexpr int CTL_LEVEL_EXPERT = 1013;
+
+// Texts of the maker that the welcome prompt and the About dialog show.
+inline constexpr char16_t MAKER_NAME[] = u"the Tirvo project";
+inline constexpr char16_t MAKER_ADDRESS[] = u"tirvo.github.io";

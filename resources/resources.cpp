@@ -1,0 +1,109 @@
+// The game's resources: strings, menu, menu bar description, accelerators,
+// the About and Settings dialogs, and the icon. All in language 1033.
+#include "platform/include/dialogs.h"
+#include "platform/include/resources.h"
+#include "platform/include/window.h"
+#include "resources/icon.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr WORD kEnglishUS = 1033;
+constexpr WORD kTypeMenu = 4;
+constexpr WORD kTypeDialog = 5;
+constexpr WORD kTypeString = 6;
+constexpr WORD kTypeAccelerator = 9;
+constexpr WORD kTypeRcData = 10;
+constexpr WORD kTypeGroupIcon = 14;
+
+constexpr char16_t kAppTitle[] = u"Tirvo";
+constexpr char16_t kWindowClass[] = u"OTA_TEST";
+constexpr char16_t kGame[] = u"Game";
+constexpr char16_t kOptions[] = u"Options";
+
+const MENUITEMTEMPLATE kGameItems[] = {
+    {u"&New", CMD_NEW, 0},     {u"&Pause", CMD_PAUSE, 0}, {u"A&bort", CMD_ABORT, 0},
+    {nullptr, 0, MF_SEPARATOR}, {u"&About", CMD_ABOUT, 0}, {nullptr, 0, MF_SEPARATOR},
+    {u"E&xit", CMD_EXIT, 0},
+};
+const MENUITEMTEMPLATE kOptionsItems[] = {
+    {u"&Scores", CMD_SCORES, 0},
+    {u"S&ettings", CMD_SETTINGS, 0},
+    {u"S&ound", CMD_SOUND, 0},
+};
+const MENUPOPUPTEMPLATE kPopups[] = {
+    {u"Game", kGameItems, sizeof kGameItems / sizeof kGameItems[0]},
+    {u"Options", kOptionsItems, sizeof kOptionsItems / sizeof kOptionsItems[0]},
+};
+const MENUTEMPLATE kMenu = {kPopups, 2};
+
+// The menu bar description: the menu it opens, the number of buttons, then
+// seven words a button (image, command, state, style, label string,
+// reserved, popup index).
+const WORD kMenuBar[16] = {
+    MENU_MAIN, 2,
+    0xFFFE, CMD_GAME_MENU, 4, 0x18, STR_GAME, 0, 0,
+    0xFFFE, CMD_OPTIONS_MENU, 4, 0x18, STR_OPTIONS, 0, 1,
+};
+
+// Flags, key, command, 0; the last entry carries the end-of-table mark.
+const WORD kAccelerators[8] = {
+    0x0B, 0x41, CMD_ABOUT, 0,
+    0x8B, 0x51, CMD_CLOSE, 0,
+};
+
+constexpr DWORD kChildVisible = WS_CHILD | WS_VISIBLE;
+
+const DLGITEMTEMPLATE kAboutItems[] = {
+    {0x50000003, 0, 11, 17, 20, 20, -1, u"STATIC", MAKEINTRESOURCEW(ICON_MAIN)},
+    {0x50020080, 0, 53, 14, 70, 8, -1, u"STATIC", u"TirVo Version 1.0"},
+    {0x50020000, 0, 53, 26, 70, 8, -1, u"STATIC", u"\u00A9 2026 Tirvo project"},
+    {0x50020000, 0, 53, 38, 59, 8, -1, u"STATIC", u"By its players"},
+    {0x50010301, 0, 35, 93, 61, 14, CTL_ABOUT_CLOSE, u"BUTTON", u"Alrighty Then!"},
+    {0x50020001, 0, 10, 113, 121, 29, -1, u"STATIC",
+     u"Tirvo is a word game.  It gives you the first letter of a word, and 5 tries to guess "
+     u"what the word is."},
+    {0x50020000, 0, 53, 144, 22, 8, -1, u"STATIC", u"Enjoy!"},
+    {0x50020000, 0, 50, 52, 34, 8, -1, u"STATIC", u"Visit us at:"},
+    {0x50020000, 0, 36, 63, 73, 8, -1, u"STATIC", MAKER_ADDRESS},
+    {0x50020000, 0, 21, 78, 92, 8, -1, u"STATIC", u"Bring your own words, too!"},
+};
+static_assert((kAboutItems[0].style & kChildVisible) == kChildVisible);
+
+const DLGTEMPLATE kAbout = {
+    0x80C00040, 0x80000000, 0, 0, 141, 159, u"About ota_test", u"System", 8,
+    kAboutItems, sizeof kAboutItems / sizeof kAboutItems[0],
+};
+
+const DLGITEMTEMPLATE kSettingsItems[] = {
+    {0x50010001, 0, 13, 108, 50, 14, CTL_SETTINGS_OK, u"BUTTON", u"OK"},
+    {0x50010000, 0, 69, 108, 50, 14, CTL_SETTINGS_CANCEL, u"BUTTON", u"Cancel"},
+    {0x50020000, 0, 44, 13, 46, 8, -1, u"STATIC", u"Tirvo Settings"},
+    {0x50020009, 0, 25, 38, 81, 10, CTL_LEVEL_NOVICE, u"BUTTON", u"Novice (25 seconds)"},
+    {0x50000009, 0, 25, 54, 79, 10, CTL_LEVEL_PLAYER, u"BUTTON", u"Player (20 seconds)"},
+    {0x50000009, 0, 25, 70, 70, 10, CTL_LEVEL_PRO, u"BUTTON", u"Pro (15 seconds)"},
+    {0x50000009, 0, 25, 86, 81, 10, CTL_LEVEL_EXPERT, u"BUTTON", u"Expert (10 seconds)"},
+    {0x50000007, 0, 15, 28, 102, 76, -1, u"BUTTON", u"Play Level"},
+};
+
+const DLGTEMPLATE kSettings = {
+    0x80C800C0, 0, 0, 0, 136, 133, u"Tirvo Settings", u"System", 8,
+    kSettingsItems, sizeof kSettingsItems / sizeof kSettingsItems[0],
+};
+
+}  // namespace
+
+const ResourceEntry GameResources[] = {
+    {kTypeString, STR_APP_TITLE, kEnglishUS, kAppTitle, sizeof kAppTitle},
+    {kTypeString, STR_WINDOW_CLASS, kEnglishUS, kWindowClass, sizeof kWindowClass},
+    {kTypeString, STR_GAME, kEnglishUS, kGame, sizeof kGame},
+    {kTypeString, STR_OPTIONS, kEnglishUS, kOptions, sizeof kOptions},
+    {kTypeMenu, MENU_MAIN, kEnglishUS, &kMenu, sizeof kMenu},
+    {kTypeRcData, MENU_MAIN, kEnglishUS, kMenuBar, sizeof kMenuBar},
+    {kTypeAccelerator, ACCEL_MAIN, kEnglishUS, kAccelerators, sizeof kAccelerators},
+    {kTypeDialog, DLG_ABOUT, kEnglishUS, &kAbout, sizeof kAbout},
+    {kTypeDialog, DLG_SETTINGS, kEnglishUS, &kSettings, sizeof kSettings},
+    {kTypeGroupIcon, ICON_MAIN, kEnglishUS, &TirvoIconGroup, sizeof TirvoIconGroup},
+};
+
+const int GameResourceCount = sizeof GameResources / sizeof GameResources[0];
