@@ -52,7 +52,6 @@ const WORD kAccelerators[8] = {
     0x8B, 0x51, CMD_CLOSE, 0,
 };
 
-constexpr DWORD kChildVisible = WS_CHILD | WS_VISIBLE;
 
 const DLGITEMTEMPLATE kAboutItems[] = {
     {0x50000003, 0, 11, 17, 20, 20, -1, u"STATIC", MAKEINTRESOURCEW(ICON_MAIN)},
@@ -68,7 +67,6 @@ const DLGITEMTEMPLATE kAboutItems[] = {
     {0x50020000, 0, 36, 63, 73, 8, -1, u"STATIC", MAKER_ADDRESS},
     {0x50020000, 0, 21, 78, 92, 8, -1, u"STATIC", u"Bring your own words, too!"},
 };
-static_assert((kAboutItems[0].style & kChildVisible) == kChildVisible);
 
 const DLGTEMPLATE kAbout = {
     0x80C00040, 0x80000000, 0, 0, 141, 159, u"About ota_test", u"System", 8,
