@@ -14,6 +14,11 @@ System* systemState = new System();  // lives for the whole process
 
 System& Sys() { return *systemState; }
 
+HINSTANCE ProgramInstance() {
+  static ModuleObject instance;
+  return &instance;
+}
+
 void ResetSystem() {
   System& sys = Sys();
   sys.classes.clear();
@@ -34,6 +39,8 @@ void ResetSystem() {
   sys.menuAccessKey = nullptr;
   sys.drawStaticIcon = nullptr;
   sys.doneButtonCentre = nullptr;
+  sys.menuButtonCentre = nullptr;
+  sys.menuItemCentre = nullptr;
   sys.screen = Surface(kScreenWidth, kScreenHeight, 0);
   sys.screenDirty = true;
   sys.drawNavigationBar = nullptr;

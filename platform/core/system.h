@@ -41,6 +41,10 @@ struct Timer {
 
 }  // namespace platform
 
+struct ModuleObject {
+  int unused = 0;
+};
+
 struct WindowObject {
   std::u16string className;
   UINT classStyle = 0;
@@ -104,9 +108,15 @@ struct System {
   std::function<void(HWND window, HDC dc)> drawStaticIcon;
   // Where the navigation bar's Done button is, while it is shown.
   std::function<std::optional<POINT>()> doneButtonCentre;
+  // Where the menu bar button so labelled is, and where the item so labelled
+  // of the open popup is (labels without their & marks).
+  std::function<std::optional<POINT>(const std::u16string& label)> menuButtonCentre;
+  std::function<std::optional<POINT>(const std::u16string& label)> menuItemCentre;
 };
 
 System& Sys();
+// The instance handle the platform hands to WinMain.
+HINSTANCE ProgramInstance();
 // Forgets every window, message, timer and drawing object (between tests).
 void ResetSystem();
 

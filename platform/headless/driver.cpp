@@ -294,6 +294,25 @@ bool Driver::Press(const std::u16string& label) {
   return true;
 }
 
+bool Driver::ChooseMenuItem(const std::u16string& popup, const std::u16string& item) {
+  if (Finished() || !platform::Sys().menuButtonCentre) {
+    return false;
+  }
+  const auto button = platform::Sys().menuButtonCentre(popup);
+  if (!button) {
+    return false;
+  }
+  Tap(button->x, button->y);
+  const auto entry = platform::Sys().menuItemCentre ? platform::Sys().menuItemCentre(item)
+                                                    : std::optional<POINT>();
+  if (!entry) {
+    Key(VK_ESCAPE);  // close the popup again
+    return false;
+  }
+  Tap(entry->x, entry->y);
+  return true;
+}
+
 bool Driver::Select(const std::u16string& label) { return Press(label); }
 
 void Driver::RequestClose() {

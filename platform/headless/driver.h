@@ -44,6 +44,9 @@ class Driver {
   // Presses the button so labelled in the open box or dialog ("ok": the Done
   // button of the navigation bar). False when there is no such button.
   bool Press(const std::u16string& label);
+  // Chooses an item of a menu bar popup as taps would: the popup's button,
+  // then the item (labels without their & marks). False when either is missing.
+  bool ChooseMenuItem(const std::u16string& popup, const std::u16string& item);
   // Clicks the radio button so labelled in the open dialog.
   bool Select(const std::u16string& label);
   // Asks the desktop window to close.

@@ -1,0 +1,165 @@
+// The menu commands, each checked against the phase of the game before it
+// acts. Around every box that could stand in front of a running row, the
+// row timer is stopped and started again, so the row doesn't run down while
+// the box is open; the About refusal is the one exception.
+#include "shell/commands.h"
+
+#include "engine/countdown.h"
+#include "engine/game_flow.h"
+#include "engine/game_state.h"
+#include "engine/sounds.h"
+#include "platform/include/dialogs.h"
+#include "platform/include/resources.h"
+#include "platform/include/shell.h"
+#include "platform/include/text.h"
+#include "platform/include/timer.h"
+#include "platform/include/window.h"
+#include "render/primitives.h"
+#include "resources/resource_ids.h"
+#include "shell/dialog_procs.h"
+#include "shell/shell_fields.h"
+#include "store/settings.h"
+
+namespace {
+
+constexpr LPCWSTR CAPTION_TIRVO = u" Tirvo";
+constexpr LPCWSTR CAPTION_ABOUT = u" About";
+constexpr LPCWSTR CAPTION_ABORT = u" Abort";
+
+bool NoGameRunning() { return GameState.phase == Idle || GameState.phase == HighScores; }
+
+void StopRowTimer(HWND window) { KillTimer(window, ROW_TIMER_ID); }
+
+void RestartRowTimer(HWND window) { SetTimer(window, ROW_TIMER_ID, ROW_TIMER_PERIOD, nullptr); }
+
+// A refusal that holds the clock while a row runs.
+void RefuseHoldingTheClock(HWND window, LPCWSTR text) {
+  if (GameState.phase == Playing) {
+    StopRowTimer(window);
+  }
+  MessageBoxW(window, text, CAPTION_TIRVO, MB_OK);
+  if (GameState.phase == Playing) {
+    RestartRowTimer(window);
+  }
+}
+
+void RunDialog(HWND window, WORD number, DLGPROC procedure) {
+  HRSRC resource = FindResourceW(hInst, MAKEINTRESOURCEW(number), RT_DIALOG);
+  const auto* dialogTemplate = static_cast<const DLGTEMPLATE*>(LoadResource(hInst, resource));
+  DialogBoxIndirectParamW(hInst, dialogTemplate, window, procedure, 0);
+}
+
+void OnAbout(HWND window) {
+  if (NoGameRunning()) {
+    RunDialog(window, DLG_ABOUT, AboutDlgProc);
+  } else {
+    // The row keeps running down behind this box.
+    MessageBoxW(window, u"Finish the game first", CAPTION_ABOUT, MB_OK);
+  }
+}
+
+void OnScores(HWND window) {
+  if (NoGameRunning()) {
+    GameState.phase = HighScores;
+    GameState.quickRepaint = 0;
+    FullRepaint(window);
+  } else {
+    RefuseHoldingTheClock(window, u"Finish the game first.");
+  }
+}
+
+void OnSettings(HWND window) {
+  if (NoGameRunning()) {
+    RunDialog(window, DLG_SETTINGS, SettingsDlgProc);
+    if (GameState.settingsAccepted) {
+      SaveSettings(window);
+    }
+  } else {
+    RefuseHoldingTheClock(window, u"Finish the game first");
+  }
+}
+
+void OnPause(HWND window) {
+  if (GameState.phase != Playing) {
+    return;
+  }
+  StopRowTimer(window);
+  MessageBoxW(window, u"Paused - OK to continue", CAPTION_TIRVO, MB_OK);
+  RestartRowTimer(window);
+}
+
+void OnSound(HWND window) {
+  if (GameState.soundOn != 0) {
+    GameState.soundOn = 0;
+  } else {
+    GameState.soundOn = 1;
+    PlaySoundW(SOUND_DING, nullptr, SND_ASYNC);
+  }
+  SaveSettings(window);
+}
+
+void OnAbort(HWND window) {
+  if (GameState.phase == Playing) {
+    StopRowTimer(window);
+  }
+  const int answer = MessageBoxW(window, u"Sure you wanna ABORT the game?", CAPTION_ABORT,
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  if (answer == IDYES) {
+    GameState.phase = Idle;
+    GameState.quickRepaint = 0;
+    GameState.bannerShown = 0;
+    FullRepaint(window);
+  }
+  if (GameState.phase == Playing) {
+    RestartRowTimer(window);
+  }
+}
+
+}  // namespace
+
+LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
+  switch (command) {
+    case CMD_CLOSE:
+      SendMessageW(window, WM_CLOSE, 0, 0);
+      return 0;
+    case CMD_ABOUT:
+      OnAbout(window);
+      return 0;
+    case CMD_SCORES:
+      OnScores(window);
+      return 0;
+    case CMD_SETTINGS:
+      OnSettings(window);
+      return 0;
+    case CMD_NEW:
+      StartNewGame(window);
+      FullRepaint(window);
+      return 0;
+    case CMD_EXIT:
+      DeleteBoldFont();
+      PostQuitMessage(0);
+      return 0;
+    case CMD_PAUSE:
+      OnPause(window);
+      return 0;
+    case CMD_SOUND:
+      OnSound(window);
+      return 0;
+    case CMD_ABORT:
+      OnAbort(window);
+      return 0;
+    default:
+      return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
+  }
+}
+
+void OnInitMenuPopup(HMENU popup) {
+  CheckMenuItem(popup, CMD_SOUND, MF_BYCOMMAND | (GameState.soundOn != 0 ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void OnHelp(HWND) {
+  WCHAR commandLine[64];
+  lstrcpyW(commandLine, HELP_TOPIC);
+  CreateProcessW(HELP_VIEWER, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
+                 nullptr);
+}

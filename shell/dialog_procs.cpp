@@ -1,0 +1,87 @@
+// The About and Settings dialogs. Both fill the screen, show a Done button
+// in the navigation bar and lower the input panel.
+#include "shell/dialog_procs.h"
+
+#include "engine/game_state.h"
+#include "platform/include/dialogs.h"
+#include "platform/include/shell.h"
+#include "platform/include/window.h"
+#include "resources/resource_ids.h"
+#include "store/settings.h"
+
+namespace {
+
+void SetUpDialog(HWND dialog) {
+  SHINITDLGINFO info;
+  info.dwMask = SHIDIM_FLAGS;
+  info.hDlg = dialog;
+  info.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+  SHInitDialog(&info);
+}
+
+struct LevelButton {
+  int control;
+  int level;
+};
+
+const LevelButton LEVEL_BUTTONS[LEVEL_COUNT] = {
+    {CTL_LEVEL_NOVICE, Novice},
+    {CTL_LEVEL_PLAYER, Player},
+    {CTL_LEVEL_PRO, Pro},
+    {CTL_LEVEL_EXPERT, Expert},
+};
+
+}  // namespace
+
+INT_PTR AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetUpDialog(dialog);
+      return TRUE;
+    case WM_COMMAND: {
+      const WORD command = LOWORD(wParam);
+      if (command == IDOK || command == CTL_ABOUT_CLOSE) {
+        EndDialog(dialog, command);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+INT_PTR SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      SetUpDialog(dialog);
+      for (const LevelButton& button : LEVEL_BUTTONS) {
+        if (GameState.level == button.level) {
+          CheckRadioButton(dialog, CTL_LEVEL_NOVICE, CTL_LEVEL_EXPERT, button.control);
+        }
+      }
+      return TRUE;
+    case WM_COMMAND: {
+      const WORD command = LOWORD(wParam);
+      if (command == IDOK || command == CTL_SETTINGS_OK) {
+        for (const LevelButton& button : LEVEL_BUTTONS) {
+          if (SendDlgItemMessageW(dialog, button.control, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            GameState.level = button.level;
+            GameState.rowTimeLimit = RowTimeLimitOfLevel(button.level);
+          }
+        }
+        GameState.settingsAccepted = 1;
+        EndDialog(dialog, command);
+        return TRUE;
+      }
+      if (command == CTL_SETTINGS_CANCEL) {
+        GameState.settingsAccepted = 0;
+        EndDialog(dialog, CTL_SETTINGS_CANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    default:
+      return FALSE;
+  }
+}
