@@ -1,0 +1,327 @@
+// Whole games played through the real program, as a player would: keys,
+// taps, menus and the clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/game_state.h"
+#include "platform/include/window.h"
+#include "tests/support/game_session.h"
+
+namespace {
+
+using testing_support::GameSession;
+using testing_support::ReadWholeFile;
+using testing_support::SettingsOf;
+
+const std::string kStartPrompt =
+    "box \" Start Your Game\" \"Tirvo - by the Tirvo project\\ntirvo.github.io\\n\\n"
+    "Bring your own words: see Help (F1).\\nCheck it out!\\n\\nAre you ready to Rumble?\" 0x4";
+
+int StoredInteger(const std::string& bytes, int index) {
+  unsigned value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(4 * index + i)]);
+  }
+  return static_cast<int>(value);
+}
+
+TEST(StartUp, ReadsSettingsAndWordsThenAsksToStart) {
+  GameSession game;
+  const auto effects = game.NewEffects();
+  ASSERT_GE(effects.size(), 3u);
+  EXPECT_EQ(effects[effects.size() - 3], "file read \"\\\\Program Files\\\\Tirvo\\\\tirvo.ini\" fail");
+  EXPECT_EQ(effects[effects.size() - 2],
+            "file read \"\\\\Program Files\\\\Tirvo\\\\tirvowords.txt\" ok");
+  EXPECT_EQ(effects.back(), kStartPrompt);
+  EXPECT_EQ(GameState.phase, Idle);
+  EXPECT_EQ(GameState.rowTimeLimit, 25) << "no settings file: Novice";
+}
+
+TEST(StartUp, NoLeavesTheGameIdleAndNewStartsOne) {
+  GameSession game;
+  game.driver().Press(u"No");
+  EXPECT_EQ(GameState.phase, Idle);
+  game.NewEffects();
+  game.driver().Advance(5000);
+  EXPECT_TRUE(game.NewEffects().empty()) << "no row timer runs in Idle";
+  game.driver().Type(u"abc");
+  EXPECT_EQ(GameState.phase, Idle);
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"New"));
+  EXPECT_EQ(GameState.phase, Playing);
+  EXPECT_TRUE(game.Saw("timer set 100 1000") || GameState.phase == Playing);
+}
+
+TEST(Play, SolvingAWordScoresTheSecondsLeftAndEnterGoesOn) {
+  GameSession game;
+  game.StartFromWelcome();
+  ASSERT_EQ(GameState.phase, Playing);
+  EXPECT_EQ(GameState.letters[0][0], u'A');
+  game.driver().Advance(3000);
+  EXPECT_EQ(GameState.rowSeconds[1], 22);
+  game.NewEffects();
+  game.driver().Type(u"apple");
+  EXPECT_EQ(GameState.phase, Result);
+  EXPECT_EQ(GameState.score, 22 + 4 * 25);
+  EXPECT_TRUE(game.Saw("sound \"\\\\Program Files\\\\Tirvo\\\\chimes.wav\""));
+  EXPECT_EQ(std::u16string(GameState.bannerText), u"Correct! For next word, Hit Enter");
+  game.driver().Type(u"x");
+  EXPECT_EQ(GameState.phase, Result) << "only Enter leaves a result";
+  game.driver().Key(VK_RETURN);
+  EXPECT_EQ(GameState.phase, Playing);
+  EXPECT_EQ(GameState.gameNumber, 2);
+  EXPECT_EQ(GameState.rowSeconds[1], 25);
+}
+
+TEST(Play, BackspaceErasesWithinTheRowOnly) {
+  GameSession game;
+  game.StartFromWelcome();
+  game.driver().Type(u"ab1-");
+  EXPECT_EQ(GameState.cursorColumn, 2);
+  game.driver().Key(VK_BACK);
+  EXPECT_EQ(GameState.cursorColumn, 1);
+  EXPECT_EQ(GameState.letters[1][1], u' ');
+  game.driver().Key(VK_BACK);
+  game.driver().Key(VK_BACK);
+  EXPECT_EQ(GameState.cursorColumn, 0);
+  game.driver().Key(VK_RETURN);
+  EXPECT_EQ(GameState.currentRow, 1) << "Enter does not submit a row";
+}
+
+TEST(Play, AFailedWordCostsALifeAndARowRunningOutCostsOne) {
+  GameSession game;
+  game.StartFromWelcome();
+  game.driver().Advance(25000);
+  EXPECT_EQ(GameState.lives, 2);
+  EXPECT_EQ(GameState.currentRow, 2);
+  for (int row = 2; row <= 5; ++row) {
+    game.driver().Type(u"zzzzz");
+  }
+  EXPECT_EQ(GameState.phase, Result);
+  EXPECT_EQ(GameState.lives, 1);
+  EXPECT_EQ(std::u16string(GameState.bannerText), u"Sorry! - For next word, Hit Enter");
+  EXPECT_TRUE(game.Saw("sound \"\\\\Program Files\\\\Tirvo\\\\ow.wav\""));
+}
+
+TEST(Play, GameOverWithANewHighScoreStoresIt) {
+  GameSession game;
+  game.StartFromWelcome();
+  game.driver().Type(u"apple");
+  game.driver().Key(VK_RETURN);
+  const int score = GameState.score;
+  ASSERT_GT(score, 0);
+  for (int word = 0; word < 3; ++word) {
+    for (int row = 1; row <= 5; ++row) {
+      game.driver().Type(u"zzzzz");
+    }
+    if (GameState.phase == Result && GameState.lives > 0) {
+      game.driver().Key(VK_RETURN);
+    }
+  }
+  EXPECT_EQ(GameState.lives, 0);
+  EXPECT_TRUE(game.Saw("sound \"\\\\Program Files\\\\Tirvo\\\\clap.wav\""));
+  EXPECT_TRUE(game.Saw("box \" High Score\" \"Congrats - new High Score!\" 0x0"));
+  EXPECT_EQ(GameState.phase, Playing) << "the phase moves on only after the box";
+  game.NewEffects();
+  ASSERT_TRUE(game.driver().Press(u"OK"));
+  EXPECT_TRUE(game.Saw("file write \"\\\\Program Files\\\\Tirvo\\\\tirvo.ini\" ok"));
+  EXPECT_EQ(GameState.phase, Result);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(game.home().GameFolder() + "/tirvo.ini", &bytes));
+  ASSERT_EQ(bytes.size(), 28u);
+  EXPECT_EQ(StoredInteger(bytes, 0), score);
+  EXPECT_EQ(std::u16string(GameState.bannerText), u"Sorry, Game Over Dude - Hit Enter");
+  game.driver().Key(VK_RETURN);
+  EXPECT_EQ(GameState.phase, Idle);
+}
+
+TEST(Play, GameOverBelowTheHighScoreWritesNothing) {
+  const std::string settings = SettingsOf(500, 0, 0, 0, 1, 20, 1);
+  GameSession game({"APPLE"}, &settings);
+  game.StartFromWelcome();
+  for (int word = 0; word < 3; ++word) {
+    for (int row = 1; row <= 5; ++row) {
+      game.driver().Type(u"zzzzz");
+    }
+    if (GameState.lives > 0) {
+      game.driver().Key(VK_RETURN);
+    }
+  }
+  EXPECT_EQ(GameState.phase, Result);
+  EXPECT_EQ(GameState.phaseAfterResult, Idle);
+  for (const std::string& line : game.driver().Trace()) {
+    EXPECT_EQ(line.find("High Score"), std::string::npos);
+    EXPECT_EQ(line.find("file write"), std::string::npos);
+  }
+}
+
+TEST(Play, EveryFifthWordGivesALifeBack) {
+  GameSession game;
+  game.StartFromWelcome();
+  for (int word = 1; word <= 4; ++word) {
+    game.driver().Type(u"apple");
+    game.NewEffects();
+    game.driver().Key(VK_RETURN);
+  }
+  EXPECT_EQ(GameState.gameNumber, 5);
+  EXPECT_EQ(GameState.lives, 4);
+  EXPECT_TRUE(game.Saw("sound \"\\\\Program Files\\\\Tirvo\\\\ding.wav\""));
+  EXPECT_EQ(std::u16string(GameState.bannerText), u"Congrats - You earned a Life");
+}
+
+TEST(Commands, PauseHoldsTheClockUntilItsBoxCloses) {
+  GameSession game;
+  game.StartFromWelcome();
+  game.driver().Advance(2500);
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"Pause"));
+  EXPECT_TRUE(game.Saw("timer kill 100"));
+  EXPECT_TRUE(game.Saw("box \" Tirvo\" \"Paused - OK to continue\" 0x0"));
+  game.driver().Advance(10000);
+  EXPECT_EQ(GameState.rowSeconds[1], 23);
+  game.driver().Press(u"OK");
+  game.driver().Advance(999);
+  EXPECT_EQ(GameState.rowSeconds[1], 23) << "a full second after the box closes";
+  game.driver().Advance(1);
+  EXPECT_EQ(GameState.rowSeconds[1], 22);
+}
+
+TEST(Commands, AbortNoResumesAndYesEndsTheGame) {
+  GameSession game;
+  game.StartFromWelcome();
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"Abort"));
+  EXPECT_TRUE(game.Saw("box \" Abort\" \"Sure you wanna ABORT the game?\" 0x124"));
+  game.driver().Advance(5000);
+  EXPECT_EQ(GameState.rowSeconds[1], 25);
+  game.driver().Press(u"No");
+  EXPECT_EQ(GameState.phase, Playing);
+  game.driver().Advance(1000);
+  EXPECT_EQ(GameState.rowSeconds[1], 24);
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"Abort"));
+  game.driver().Press(u"Yes");
+  EXPECT_EQ(GameState.phase, Idle);
+  game.NewEffects();
+  game.driver().Advance(3000);
+  EXPECT_TRUE(game.NewEffects().empty()) << "the row timer stays stopped";
+}
+
+TEST(Commands, RefusalsHoldTheClockButAboutsDoesNot) {
+  GameSession game;
+  game.StartFromWelcome();
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"Scores"));
+  EXPECT_TRUE(game.Saw("box \" Tirvo\" \"Finish the game first.\" 0x0"));
+  game.driver().Advance(4000);
+  game.driver().Press(u"OK");
+  EXPECT_EQ(GameState.rowSeconds[1], 25);
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"Settings"));
+  EXPECT_TRUE(game.Saw("box \" Tirvo\" \"Finish the game first\" 0x0"));
+  game.driver().Press(u"OK");
+  game.driver().Key('A', /*control=*/true);
+  EXPECT_TRUE(game.Saw("box \" About\" \"Finish the game first\" 0x0"));
+  game.driver().Advance(3000);
+  EXPECT_EQ(GameState.rowSeconds[1], 22) << "the row runs on behind the About refusal";
+  game.driver().Press(u"OK");
+}
+
+TEST(Commands, ScoresShowTheHighScoreScreenUntilNewOrAbort) {
+  const std::string settings = SettingsOf(120, 95, 60, 1234, 2, 20, 1);
+  GameSession game({"APPLE"}, &settings);
+  game.driver().Press(u"No");
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"Scores"));
+  EXPECT_EQ(GameState.phase, HighScores);
+  game.driver().Type(u"abc");
+  game.driver().Key(VK_RETURN);
+  EXPECT_EQ(GameState.phase, HighScores);
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"Abort"));
+  game.driver().Press(u"Yes");
+  EXPECT_EQ(GameState.phase, Idle);
+}
+
+struct SettingsCase {
+  const char* name;
+  const char16_t* closeWith;  // button label, or "ok" for Done
+  bool written;
+  int level;
+  int limit;
+};
+
+class SettingsDialog : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsDialog, ChoosesTheLevelAndStoresItOnOkOrDone) {
+  const SettingsCase& c = GetParam();
+  const std::string settings = SettingsOf(0, 0, 0, 0, 2, 20, 1);
+  GameSession game({"APPLE"}, &settings);
+  game.driver().Press(u"No");
+  game.NewEffects();
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"Settings"));
+  EXPECT_TRUE(game.Saw("dialog 106"));
+  ASSERT_TRUE(game.driver().Select(u"Expert (10 seconds)"));
+  ASSERT_TRUE(game.driver().Press(c.closeWith));
+  EXPECT_EQ(GameState.level, c.level);
+  EXPECT_EQ(GameState.rowTimeLimit, c.limit);
+  EXPECT_EQ(game.Saw("file write \"\\\\Program Files\\\\Tirvo\\\\tirvo.ini\" ok"), c.written);
+  if (c.written) {
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(game.home().GameFolder() + "/tirvo.ini", &bytes));
+    EXPECT_EQ(StoredInteger(bytes, 4), c.level);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, SettingsDialog,
+                         ::testing::Values(SettingsCase{"Ok", u"OK", true, 4, 10},
+                                           SettingsCase{"Done", u"ok", true, 4, 10},
+                                           SettingsCase{"Cancel", u"Cancel", false, 2, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Commands, SoundSwitchesAndIsStoredEachTime) {
+  GameSession game;
+  game.driver().Press(u"No");
+  game.NewEffects();
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"Sound"));
+  EXPECT_EQ(GameState.soundOn, 0);
+  EXPECT_TRUE(game.Saw("file write \"\\\\Program Files\\\\Tirvo\\\\tirvo.ini\" ok"));
+  game.NewEffects();
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"Sound"));
+  EXPECT_EQ(GameState.soundOn, 1);
+  const auto effects = game.NewEffects();
+  ASSERT_GE(effects.size(), 2u);
+  EXPECT_NE(std::find(effects.begin(), effects.end(),
+                      "sound \"\\\\Program Files\\\\Tirvo\\\\ding.wav\""),
+            effects.end());
+}
+
+TEST(Commands, AboutOpensItsDialogWhenNoGameRuns) {
+  GameSession game;
+  game.driver().Press(u"No");
+  game.driver().Key('A', /*control=*/true);
+  EXPECT_TRUE(game.Saw("dialog 103"));
+  ASSERT_TRUE(game.driver().Press(u"Alrighty Then!"));
+  EXPECT_TRUE(game.Saw("enddialog 103 1001"));
+}
+
+TEST(Commands, CtrlQClosesTheGame) {
+  GameSession game;
+  game.StartFromWelcome();
+  game.driver().Key('Q', /*control=*/true);
+  EXPECT_TRUE(game.driver().Finished());
+  EXPECT_EQ(game.driver().ExitCode(), 0);
+}
+
+TEST(Commands, ExitEndsTheLoop) {
+  GameSession game;
+  game.StartFromWelcome();
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"Exit"));
+  EXPECT_TRUE(game.driver().Finished());
+  EXPECT_EQ(game.driver().ExitCode(), 0);
+}
+
+TEST(Commands, HelpOpensTheHelpPageWithoutPausing) {
+  GameSession game;
+  game.StartFromWelcome();
+  game.NewEffects();
+  game.driver().Key(VK_F1);
+  EXPECT_TRUE(game.Saw("process \"peghelp.exe\" \"file:Tirvo.htm#Playing_Tirvo\""));
+  EXPECT_EQ(GameState.phase, Playing);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// A whole game on the headless backend.
+#include "tests/support/game_session.h"
+
+#include <algorithm>
+
+#include "engine/game_state.h"
+#include "platform/core/system.h"
+#include "platform/include/window.h"
+
+namespace testing_support {
+
+std::string WordListOf(const std::vector<std::string>& words) {
+  std::string bytes;
+  for (const std::string& word : words) {
+    bytes += word + "\r\n";
+  }
+  return bytes;
+}
+
+std::string SettingsOf(int novice, int player, int pro, int expert, int level, int reserved,
+                       int sound) {
+  std::string bytes;
+  for (int value : {novice, player, pro, expert, level, reserved, sound}) {
+    const auto v = static_cast<unsigned>(value);
+    for (int i = 0; i < 4; ++i) {
+      bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+GameSession::GameSession(const std::vector<std::string>& words, const std::string* settings) {
+  if (!words.empty()) {
+    home_.WriteGameFile("tirvowords.txt", WordListOf(words));
+  }
+  if (settings != nullptr) {
+    home_.WriteGameFile("tirvo.ini", *settings);
+  }
+  driver_ = std::make_unique<headless::Driver>([] {
+    GameState = GameRecord{};
+    return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
+  });
+}
+
+void GameSession::StartFromWelcome() { driver_->Press(u"Yes"); }
+
+std::vector<std::string> GameSession::NewEffects() {
+  const auto trace = driver_->Trace();
+  std::vector<std::string> effects;
+  for (std::size_t i = seen_; i < trace.size(); ++i) {
+    const auto space = trace[i].find(' ');
+    effects.push_back(trace[i].substr(space + 1));
+  }
+  seen_ = trace.size();
+  return effects;
+}
+
+bool GameSession::Saw(const std::string& effect) const {
+  const auto trace = driver_->Trace();
+  return std::any_of(trace.begin() + static_cast<std::ptrdiff_t>(seen_), trace.end(),
+                     [&](const std::string& line) {
+                       return line.substr(line.find(' ') + 1) == effect;
+                     });
+}
+
+HWND GameSession::MainWindow() const { return platform::Live(platform::Sys().mainWindow); }
+
+}  // namespace testing_support
