@@ -1,0 +1,148 @@
+// How long the play screen takes to paint: a full repaint of a board in play
+// (picture, status line, 30 cells, score, times, arrows, banner), the repaint
+// of one tick's digits, and of one typed letter; and how many heap
+// allocations each makes once the glyphs are cached.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/colors.h"
+#include "engine/game_state.h"
+#include "platform/core/system.h"
+#include "platform/headless/driver.h"
+#include "platform/include/drawing.h"
+#include "platform/include/shell.h"
+#include "platform/include/text.h"
+#include "platform/include/window.h"
+#include "render/play_screen.h"
+#include "render/primitives.h"
+#include "shell/shell_fields.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+LRESULT BoardProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    OnPaint(window);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A window set up as the game's main window is, with a word in play: two
+// rows judged, the third being typed, the bonus banner up.
+HWND MakeBoard() {
+  GameState = GameRecord{};
+  GameState.wordLength = 5;
+  GameState.rowCount = 6;
+  GameState.rowTimeLimit = 20;
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = BoardProcedure;
+  windowClass.lpszClassName = u"PaintBenchmark";
+  windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
+  RegisterClassW(&windowClass);
+  HWND window = CreateWindowExW(0, u"PaintBenchmark", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                nullptr, nullptr);
+  HDC dc = GetDC(window);
+  GetTextMetricsW(dc, &textMetrics);
+  ReleaseDC(window, dc);
+  RECT client{};
+  GetClientRect(window, &client);
+  clientWidth = client.right;
+  clientHeight = client.bottom;
+  backgroundBitmap = SHLoadImageFile(u"\\Program Files\\Tirvo\\tirvo.gif");
+  BITMAP picture{};
+  GetObjectW(backgroundBitmap, sizeof picture, &picture);
+  bitmapWidth = picture.bmWidth;
+  bitmapHeight = picture.bmHeight;
+  CreateBoldFont();
+
+  const char16_t* rows[6] = {u"S    ", u"STARE", u"SHORT", u"SH   ", u"     ", u"     "};
+  const CellMark judged[2][5] = {{Exact, Present, Absent, Present, Absent},
+                                 {Exact, Exact, Exact, Present, Absent}};
+  for (int row = 0; row < 6; ++row) {
+    for (int column = 0; column < 5; ++column) {
+      GameState.letters[row][column] = rows[row][column];
+      GameState.marks[row][column] = row == 1 || row == 2 ? judged[row - 1][column] : Unjudged;
+    }
+    GameState.rowSeconds[row] = 20;
+  }
+  GameState.marks[0][0] = Exact;
+  GameState.rowSeconds[1] = 12;
+  GameState.rowSeconds[2] = 7;
+  GameState.phase = Playing;
+  GameState.gameNumber = 5;
+  GameState.lives = 3;
+  GameState.score = 42;
+  GameState.currentRow = 3;
+  GameState.cursorColumn = 2;
+  GameState.bannerShown = 1;
+  GameState.bannerColor = CLR_WHITE;
+  lstrcpyW(GameState.bannerText, u"Congrats - You earned a Life");
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+  return window;
+}
+
+// Runs the benchmark's loop on the program thread, where the game paints.
+void OnBoard(benchmark::State& state, void (*step)(HWND)) {
+  headless::Driver driver(headless::IdleProgram);
+  driver.Call([&] {
+    HWND window = MakeBoard();
+    step(window);  // the first pass caches every glyph it needs
+    const long before = allocations.load();
+    for (auto _ : state) step(window);
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    DeleteBoldFont();
+  });
+}
+
+void FullBoardPaint(HWND window) {
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+}
+
+void TickRepaint(HWND window) {
+  // As a tick does, without the countdown.
+  GameState.lowTime = 1;
+  InvalidateRowTime(window);
+  GameState.lowTime = 0;
+}
+
+void TypedLetterRepaint(HWND window) {
+  InvalidateCell(window, u'O');
+  UpdateWindow(window);
+}
+
+void ComposeDeviceScreen(HWND) { platform::ComposeScreen(); }
+
+void BM_FullBoardPaint(benchmark::State& state) { OnBoard(state, FullBoardPaint); }
+void BM_TickRepaint(benchmark::State& state) { OnBoard(state, TickRepaint); }
+void BM_TypedLetterRepaint(benchmark::State& state) { OnBoard(state, TypedLetterRepaint); }
+void BM_ComposeScreen(benchmark::State& state) { OnBoard(state, ComposeDeviceScreen); }
+
+BENCHMARK(BM_FullBoardPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedLetterRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
