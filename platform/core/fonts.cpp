@@ -3,7 +3,9 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include FT_DRIVER_H
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
@@ -26,7 +28,15 @@ constexpr int kLargestPixelSize = 200;
 struct Library {
   FT_Library ft = nullptr;
   Library() {
-    if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
+    if (FT_Init_FreeType(&ft) != 0) {
+      ft = nullptr;
+      return;
+    }
+    // The classic TrueType interpreter applies a face's own hints in both
+    // directions, so the stems of a 10-pixel face land on whole pixels and
+    // small text stays crisp; the newer one snaps only vertically.
+    FT_UInt version = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(ft, "truetype", "interpreter-version", &version);
   }
   ~Library() {
     if (ft != nullptr) FT_Done_FreeType(ft);
