@@ -1,0 +1,164 @@
+// Window surfaces and the composed device screen: clip regions of a paint
+// pass, the navigation bar, windows in z-order, and PNG screenshots.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/gdi.h"
+#include "platform/core/system.h"
+#include "platform/headless/driver.h"
+#include "platform/headless/png_writer.h"
+#include "platform/include/drawing.h"
+#include "platform/include/window.h"
+
+namespace {
+
+LRESULT PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND MakeWindow(LPCWSTR title, DWORD style, int x, int y, int width, int height) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = PlainProcedure;
+  windowClass.lpszClassName = u"DrawingScreenTest";
+  RegisterClassW(&windowClass);
+  return CreateWindowExW(0, u"DrawingScreenTest", title, style, x, y, width, height, nullptr,
+                         nullptr, nullptr, nullptr);
+}
+
+void Fill(HWND window, COLORREF color) {
+  HDC dc = GetDC(window);
+  HBRUSH brush = CreateSolidBrush(color);
+  RECT all{0, 0, 1000, 1000};
+  FillRect(dc, &all, brush);
+  ReleaseDC(window, dc);
+  DeleteObject(brush);
+}
+
+class DrawingScreenTest : public ::testing::Test {
+ protected:
+  headless::Driver driver{headless::IdleProgram};
+};
+
+TEST_F(DrawingScreenTest, WindowsAreComposedInZOrderOverThePlainNavigationBar) {
+  HWND bottom = nullptr;
+  HWND top = nullptr;
+  driver.Call([&] {
+    bottom = MakeWindow(u"Bottom", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT);
+    Fill(bottom, RGB(255, 0, 0));
+    top = MakeWindow(u"Top", WS_VISIBLE | WS_POPUP, 20, 100, 50, 40);
+    Fill(top, RGB(0, 0, 255));
+  });
+  platform::Surface screen = driver.Screen();
+  ASSERT_EQ(screen.width, 240);
+  ASSERT_EQ(screen.height, 320);
+  EXPECT_EQ(screen.Pixel(0, 26), 0xFF0000u) << "the main window starts below the bar";
+  EXPECT_EQ(screen.Pixel(239, 293), 0xFF0000u);
+  EXPECT_EQ(screen.Pixel(20, 100), 0x0000FFu) << "the later window lies on top";
+  EXPECT_EQ(screen.Pixel(69, 139), 0x0000FFu);
+  EXPECT_EQ(screen.Pixel(70, 139), 0xFF0000u);
+  EXPECT_EQ(screen.Pixel(5, 310), 0x000000u) << "no window covers the menu bar's place";
+
+  // The bar is dark, with the active window's title in white on it.
+  const std::uint32_t bar = screen.Pixel(239, 25);
+  EXPECT_LT(bar & 0xFF, 0x60u);
+  int white = 0;
+  for (int y = 0; y < 26; ++y) {
+    for (int x = 0; x < 240; ++x) {
+      const std::uint32_t p = screen.Pixel(x, y);
+      white += p == 0xFFFFFF ? 1 : 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        ASSERT_GE((p >> shift) & 0xFF, (bar >> shift) & 0xFF) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(white, 10);
+
+  driver.Call([&] { ShowWindow(top, SW_HIDE); });
+  EXPECT_EQ(driver.Screen().Pixel(20, 100), 0xFF0000u) << "a hidden window is not shown";
+}
+
+TEST_F(DrawingScreenTest, NavigationBarHookDrawsTheBar) {
+  driver.Call([] {
+    platform::Sys().drawNavigationBar = [](platform::Surface& screen) {
+      for (int x = 0; x < 240; ++x) screen.SetPixel(x, 3, 0x00FF00);
+    };
+  });
+  const platform::Surface screen = driver.Screen();
+  EXPECT_EQ(screen.Pixel(100, 3), 0x00FF00u);
+  EXPECT_EQ(screen.Pixel(100, 4), 0x000000u);
+}
+
+TEST_F(DrawingScreenTest, PaintRegionOfOverlappingRectanglesDrawsEachPixelOnce) {
+  // Transparent text blends over what lies beneath: a pixel drawn twice
+  // would come out darker than one drawn once.
+  std::vector<std::uint32_t> once;
+  std::vector<std::uint32_t> overlapping;
+  driver.Call([&] {
+    HWND window = MakeWindow(u"Text", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT);
+    auto draw = [&](const std::vector<RECT>& region) {
+      Fill(window, RGB(255, 255, 255));
+      HDC dc = platform::CreateWindowContext(window, DeviceContext::Kind::Paint, &region);
+      SetBkMode(dc, TRANSPARENT);
+      ExtTextOutW(dc, 10, 10, 0, nullptr, u"Overlap", 7, nullptr);
+      platform::DestroyContext(dc);
+      return platform::Live(window)->surface.pixels;
+    };
+    once = draw({RECT{0, 0, 100, 40}});
+    overlapping = draw({RECT{0, 0, 60, 40}, RECT{30, 0, 100, 40}, RECT{20, 5, 80, 30}});
+  });
+  EXPECT_EQ(once, overlapping);
+}
+
+TEST_F(DrawingScreenTest, WindowSurfaceCoversTheClientAreaOnly) {
+  std::vector<std::uint32_t> pixels;
+  int width = 0;
+  driver.Call([&] {
+    HWND window = MakeWindow(u"Small", WS_VISIBLE | WS_POPUP, 10, 50, 30, 20);
+    HDC dc = GetDC(window);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(dc, -5, -5, 100, 100);
+    ReleaseDC(window, dc);
+    pixels = platform::Live(window)->surface.pixels;
+    width = platform::Live(window)->surface.width;
+    EXPECT_EQ(platform::LiveContextCount(), 0);
+  });
+  ASSERT_EQ(width, 30);
+  EXPECT_EQ(pixels.size(), 600u);
+  for (std::uint32_t p : pixels) ASSERT_EQ(p, 0x000000u);
+}
+
+TEST(PngWriterTest, WritesTheSurfaceAsRgb) {
+  platform::Surface surface(3, 2, 0);
+  surface.SetPixel(0, 0, 0xFF0000);
+  surface.SetPixel(1, 0, 0x00FF00);
+  surface.SetPixel(2, 1, 0x0102FE);
+  const std::string path = ::testing::TempDir() + "/tirvo-png-writer-test.png";
+  ASSERT_TRUE(headless::WritePng(surface, path));
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.height, 2u);
+  EXPECT_EQ(rgb, (std::vector<png_byte>{255, 0, 0, 0, 255, 0, 0, 0, 0,  //
+                                        0, 0, 0, 0, 0, 0, 1, 2, 254}));
+  std::remove(path.c_str());
+  EXPECT_FALSE(headless::WritePng(surface, "/nonexistent-folder/x.png"));
+}
+
+}  // namespace
