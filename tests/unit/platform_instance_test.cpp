@@ -1,0 +1,297 @@
+// One game per player: the private folder of the socket, the claim that makes
+// the first start listen and a later one connect, and what the listener
+// accepts.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/core/instance_socket.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh temporary folder, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tirvo-instance-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+    }
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+TEST(PrivateRuntimeFolderTest, UsesOnlyAFolderThatIsOursAlone) {
+  const uid_t me = geteuid();
+  TempFolder temp;
+  const std::string runtime = temp.Path() + "/runtime";
+  fs::create_directory(runtime);
+  const std::string fallbackParent = temp.Path() + "/tmp";
+  fs::create_directory(fallbackParent);
+  const std::string fallback = fallbackParent + "/tirvo-" + std::to_string(me);
+
+  struct Case {
+    const char* name;
+    std::string runtimeFolder;  // "" for unset
+    mode_t runtimeMode;
+    bool expectRuntime;
+  };
+  const Case cases[] = {
+      {"private runtime folder", runtime, 0700, true},
+      {"unset", "", 0700, false},
+      {"relative", "runtime", 0700, false},
+      {"open to the group", runtime, 0750, false},
+      {"open to everyone", runtime, 0777, false},
+      {"missing", temp.Path() + "/none", 0700, false},
+      {"a link to a private folder", temp.Path() + "/link", 0700, false},
+  };
+  fs::create_directory_symlink(runtime, temp.Path() + "/link");
+  for (const Case& c : cases) {
+    ASSERT_EQ(chmod(runtime.c_str(), c.runtimeMode), 0);
+    const auto folder = platform::PrivateRuntimeFolder(
+        c.runtimeFolder.empty() ? nullptr : c.runtimeFolder.c_str(), fallbackParent, me);
+    ASSERT_TRUE(folder.has_value()) << c.name;
+    EXPECT_EQ(*folder, c.expectRuntime ? runtime : fallback) << c.name;
+    if (!c.expectRuntime) {
+      EXPECT_EQ(ModeOf(fallback), 0700u) << c.name;
+    }
+  }
+  // Neither the runtime folder nor a folder we make is ever loosened or
+  // trusted when it is someone else's.
+  ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
+  EXPECT_FALSE(platform::PrivateRuntimeFolder(runtime.c_str(), fallbackParent, me + 1).has_value());
+}
+
+TEST(PrivateRuntimeFolderTest, ClosesAFolderOfOursButNeverFollowsALinkInItsPlace) {
+  const uid_t me = geteuid();
+  TempFolder temp;
+  const std::string fallback = temp.Path() + "/tirvo-" + std::to_string(me);
+  fs::create_directory(fallback);
+  ASSERT_EQ(chmod(fallback.c_str(), 0755), 0);
+  EXPECT_EQ(platform::PrivateRuntimeFolder(nullptr, temp.Path(), me), fallback);
+  EXPECT_EQ(ModeOf(fallback), 0700u);
+
+  // Someone put a link where our folder goes: not used, and what it points
+  // at is left as it was.
+  fs::remove(fallback);
+  const std::string elsewhere = temp.Path() + "/elsewhere";
+  fs::create_directory(elsewhere);
+  ASSERT_EQ(chmod(elsewhere.c_str(), 0755), 0);
+  fs::create_directory_symlink(elsewhere, fallback);
+  EXPECT_FALSE(platform::PrivateRuntimeFolder(nullptr, temp.Path(), me).has_value());
+  EXPECT_EQ(ModeOf(elsewhere), 0755u);
+
+  // A plain file there is no folder either.
+  fs::remove(fallback);
+  { std::ofstream(fallback) << "x"; }
+  EXPECT_FALSE(platform::PrivateRuntimeFolder(nullptr, temp.Path(), me).has_value());
+}
+
+// Counts the raise requests the listener passes on, and lets a test wait for
+// the next one without sleeping.
+class RaiseCounter {
+ public:
+  std::function<void()> Callback() {
+    return [this] {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++count_;
+      changed_.notify_all();
+    };
+  }
+  // Waits until the count reaches n; false if it does not come (a fault).
+  bool WaitFor(int n) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return count_ >= n; });
+  }
+  int Count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int count_ = 0;
+};
+
+// Connects to the socket and sends bytes, then closes. False when it can't
+// connect; a send that the listener cuts short by hanging up still counts.
+bool SendBytes(const std::string& path, const std::string& bytes) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return false;
+  }
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  close(fd);
+  return true;
+}
+
+class InstanceClaimTest : public ::testing::Test {
+ protected:
+  TempFolder temp;
+  std::string path = temp.Path() + "/tirvo.sock";
+  RaiseCounter raises;
+};
+
+TEST_F(InstanceClaimTest, TheFirstStartListensAndALaterOneIsHeardAndRemovesNothing) {
+  platform::InstanceClaim first = platform::ClaimInstance(path, raises.Callback());
+  ASSERT_NE(first.listener, nullptr);
+  EXPECT_EQ(first.connection, -1);
+  EXPECT_EQ(ModeOf(path) & 077, 0u) << "the socket is closed to others";
+
+  platform::InstanceClaim second = platform::ClaimInstance(path, [] { FAIL(); });
+  EXPECT_EQ(second.listener, nullptr);
+  ASSERT_GE(second.connection, 0);
+  EXPECT_TRUE(platform::SendRaiseRequest(second.connection));
+  EXPECT_TRUE(raises.WaitFor(1));
+
+  // A third start is heard the same way: the listener goes on.
+  platform::InstanceClaim third = platform::ClaimInstance(path, nullptr);
+  EXPECT_TRUE(platform::SendRaiseRequest(third.connection));
+  EXPECT_TRUE(raises.WaitFor(2));
+  EXPECT_TRUE(fs::exists(fs::symlink_status(path)));
+
+  first.listener.reset();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "the socket goes with the game";
+  EXPECT_TRUE(fs::exists(path + ".lock")) << "the lock stays: removing it would race";
+}
+
+TEST_F(InstanceClaimTest, TakesOverTheSocketOfAGameThatDiedButNoOtherFile) {
+  // A socket bound and never served, as a killed game leaves it.
+  {
+    const int dead = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(dead, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(dead);
+  }
+  platform::InstanceClaim claim = platform::ClaimInstance(path, raises.Callback());
+  ASSERT_NE(claim.listener, nullptr);
+  EXPECT_TRUE(SendBytes(path, "raise\n"));
+  EXPECT_TRUE(raises.WaitFor(1));
+  claim.listener.reset();
+
+  { std::ofstream(path) << "not a socket"; }
+  platform::InstanceClaim blocked = platform::ClaimInstance(path, nullptr);
+  EXPECT_EQ(blocked.listener, nullptr);
+  EXPECT_EQ(blocked.connection, -1);
+  EXPECT_TRUE(fs::is_regular_file(path)) << "a file that is no socket is left alone";
+}
+
+TEST_F(InstanceClaimTest, AGameEndingLateDoesNotRemoveTheSocketOfTheGameAfterIt) {
+  platform::InstanceClaim old = platform::ClaimInstance(path, nullptr);
+  ASSERT_NE(old.listener, nullptr);
+  fs::remove(path);
+  platform::InstanceClaim current = platform::ClaimInstance(path, raises.Callback());
+  ASSERT_NE(current.listener, nullptr);
+  old.listener.reset();
+  EXPECT_TRUE(SendBytes(path, "raise\n"));
+  EXPECT_TRUE(raises.WaitFor(1));
+}
+
+TEST_F(InstanceClaimTest, TwoStartsAtOnceMakeExactlyOneListener) {
+  for (int round = 0; round < 20; ++round) {
+    platform::InstanceClaim a;
+    platform::InstanceClaim b;
+    std::thread other([&] { b = platform::ClaimInstance(path, nullptr); });
+    a = platform::ClaimInstance(path, nullptr);
+    other.join();
+    EXPECT_EQ((a.listener != nullptr) + (b.listener != nullptr), 1) << "round " << round;
+    EXPECT_EQ((a.connection >= 0) + (b.connection >= 0), 1) << "round " << round;
+    for (int fd : {a.connection, b.connection}) {
+      if (fd >= 0) {
+        close(fd);
+      }
+    }
+  }
+}
+
+TEST_F(InstanceClaimTest, AcceptsOnlyTheRaiseLine) {
+  platform::InstanceClaim claim = platform::ClaimInstance(path, raises.Callback());
+  ASSERT_NE(claim.listener, nullptr);
+  const char* ignored[] = {
+      "",           "raise",       "RAISE\n",       "raise now\n", " raise\n",
+      "raise\r\n",  "rais\n",      "raise\nraise\n", "quit\n",
+      "raiseraiseraiseraiseraiseraiseraiseraise\n",
+  };
+  for (const char* request : ignored) {
+    EXPECT_TRUE(SendBytes(path, request)) << request;
+  }
+  // The listener serves connections in order: once this one is heard, every
+  // one before it has been judged.
+  EXPECT_TRUE(SendBytes(path, "raise\n"));
+  ASSERT_TRUE(raises.WaitFor(1));
+  EXPECT_EQ(raises.Count(), 1);
+}
+
+TEST_F(InstanceClaimTest, RefusesAnotherUserEvenWhenItCanReachTheSocket) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root to act as another user";
+  }
+  platform::InstanceClaim claim = platform::ClaimInstance(path, raises.Callback());
+  ASSERT_NE(claim.listener, nullptr);
+  // Open the way, so that only the peer check stands between them.
+  ASSERT_EQ(chmod(temp.Path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0777), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) {
+      _exit(2);
+    }
+    _exit(SendBytes(path, "raise\n") ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) {
+    GTEST_SKIP() << "this system does not let us act as another user";
+  }
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the other user could not even connect";
+  EXPECT_TRUE(SendBytes(path, "raise\n"));
+  ASSERT_TRUE(raises.WaitFor(1));
+  EXPECT_EQ(raises.Count(), 1) << "only our own request counts";
+}
+
+TEST(InstanceSocketTest, FailsCleanlyWithoutAConnectionOrAUsablePath) {
+  EXPECT_FALSE(platform::SendRaiseRequest(-1));
+  TempFolder temp;
+  const std::string longPath = temp.Path() + "/" + std::string(120, 'x') + "/tirvo.sock";
+  platform::InstanceClaim claim = platform::ClaimInstance(longPath, nullptr);
+  EXPECT_EQ(claim.listener, nullptr);
+  EXPECT_EQ(claim.connection, -1);
+}
+
+}  // namespace
