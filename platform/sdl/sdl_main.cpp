@@ -1,7 +1,83 @@
-// Start-up of the desktop game. The SDL window backend is still to come.
-#include <cstdio>
+// Start-up of the desktop game: SDL, the window, sound, the opener for the
+// help page and the single-instance hooks, then the game's own WinMain.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
 
-int main() {
-  std::fprintf(stderr, "tirvo: the desktop window is not built yet; run `make test` meanwhile.\n");
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/backend.h"
+#include "platform/core/process.h"
+#include "platform/core/system.h"
+#include "platform/include/window.h"
+#include "platform/sdl/desktop_audio.h"
+#include "platform/sdl/desktop_window.h"
+#include "platform/sdl/single_instance.h"
+
+namespace {
+
+// Starts desktop programs (the help page's opener) detached from the game.
+class DesktopLauncher : public platform::Launcher {
+ public:
+  bool Launch(const std::vector<std::string>& argv) override {
+    return platform::StartDetached(argv);
+  }
+};
+
+// The arguments after the program's name, as one line of text.
+std::u16string CommandLine(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) {
+      line += ' ';
+    }
+    line += argv[i];
+  }
+  return platform::FromUtf8(line);
+}
+
+int CannotOpenWindow(const std::string& reason) {
+  std::fprintf(stderr,
+               "tirvo: cannot open a window: %s. Tirvo needs a graphical desktop (X11 or "
+               "Wayland).\n",
+               reason.c_str());
   return 1;
+}
+
+int RunGame(int argc, char** argv) {
+  sdl::DesktopWindow window;
+  if (std::string error; !window.Open(&error)) {
+    return CannotOpenWindow(error);
+  }
+  sdl::DesktopAudio audio;
+  DesktopLauncher launcher;
+  platform::InstallBackend(platform::Backend{&window, &window, &audio, &launcher, nullptr});
+  int code = 0;
+  {
+    sdl::SingleInstance singleInstance(window.RaiseEventType());
+    std::u16string commandLine = CommandLine(argc, argv);
+    code = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOW);
+  }
+  platform::InstallBackend(platform::Backend{});
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SDL_SetMainReady();
+  // A word game: the screen saver may run, and a compositor may stay on.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Tirvo");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const int code = CannotOpenWindow(SDL_GetError());
+    SDL_Quit();
+    return code;
+  }
+  const int code = RunGame(argc, argv);
+  SDL_Quit();
+  return code;
 }

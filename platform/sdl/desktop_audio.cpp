@@ -1,0 +1,175 @@
+// Sound over SDL's audio queue, fed from a thread of its own.
+#include "platform/sdl/desktop_audio.h"
+
+#include <cstring>
+
+namespace sdl {
+
+namespace {
+
+// The game's sounds are made at this rate, mono, 16 bits; the device may
+// offer something else, and the sounds are converted to it.
+constexpr int kPreferredRate = 22050;
+// How long the device stays open after a sound ends, for the next one.
+constexpr auto kLinger = std::chrono::milliseconds(1500);
+
+bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
+  return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
+}
+
+}  // namespace
+
+DesktopAudio::DesktopAudio() {
+  initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (initialised_) {
+    thread_ = std::thread([this] { Run(); });
+  }
+}
+
+DesktopAudio::~DesktopAudio() {
+  if (!initialised_) {
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string DesktopAudio::DriverName() const {
+  const char* driver = initialised_ ? SDL_GetCurrentAudioDriver() : nullptr;
+  return driver != nullptr ? driver : "";
+}
+
+void DesktopAudio::Play(const std::string& file) {
+  if (!initialised_) {
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    request_ = file;  // a sound not yet started is replaced as well
+  }
+  wake_.notify_all();
+}
+
+void DesktopAudio::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    if (stopping_) {
+      break;
+    }
+    if (request_) {
+      const std::string file = std::move(*request_);
+      request_.reset();
+      lock.unlock();
+      Start(file);
+      lock.lock();
+      continue;
+    }
+    if (device_ == 0) {
+      wake_.wait(lock);
+      continue;
+    }
+    if (Clock::now() >= closeAt_) {
+      if (SDL_GetQueuedAudioSize(device_) > 0) {
+        closeAt_ = Clock::now() + kLinger;
+        continue;
+      }
+      lock.unlock();
+      CloseDevice();
+      lock.lock();
+      continue;
+    }
+    wake_.wait_until(lock, closeAt_);
+  }
+  lock.unlock();
+  CloseDevice();
+}
+
+void DesktopAudio::Start(const std::string& file) {
+  if (!OpenDevice()) {
+    return;
+  }
+  const std::vector<Uint8>* samples = Samples(file);
+  if (samples == nullptr) {
+    return;  // can't be played: skipped, and what plays goes on
+  }
+  SDL_ClearQueuedAudio(device_);
+  SDL_QueueAudio(device_, samples->data(), static_cast<Uint32>(samples->size()));
+  SDL_PauseAudioDevice(device_, 0);
+  const int bytesPerSecond =
+      format_.freq * format_.channels * static_cast<int>(SDL_AUDIO_BITSIZE(format_.format) / 8);
+  const auto length = std::chrono::milliseconds(
+      bytesPerSecond > 0 ? static_cast<long long>(samples->size()) * 1000 / bytesPerSecond : 0);
+  closeAt_ = Clock::now() + length + kLinger;
+}
+
+bool DesktopAudio::OpenDevice() {
+  if (device_ != 0) {
+    return true;
+  }
+  if (deviceFailed_) {
+    return false;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = kPreferredRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 1024;
+  SDL_AudioSpec obtained{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  if (device_ == 0) {
+    deviceFailed_ = true;  // no device: the game stays silent from now on
+    return false;
+  }
+  if (!SameFormat(obtained, format_)) {
+    cache_.clear();
+  }
+  format_ = obtained;
+  return true;
+}
+
+void DesktopAudio::CloseDevice() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+}
+
+const std::vector<Uint8>* DesktopAudio::Samples(const std::string& file) {
+  if (auto found = cache_.find(file); found != cache_.end()) {
+    return &found->second;
+  }
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV(file.c_str(), &spec, &data, &length) == nullptr) {
+    return nullptr;
+  }
+  std::vector<Uint8> samples;
+  SDL_AudioCVT conversion{};
+  const int needed = SDL_BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq,
+                                       format_.format, format_.channels, format_.freq);
+  if (needed == 0) {
+    samples.assign(data, data + length);
+  } else if (needed > 0) {
+    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * conversion.len_mult);
+    std::memcpy(buffer.data(), data, length);
+    conversion.buf = buffer.data();
+    conversion.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&conversion) == 0) {
+      buffer.resize(static_cast<std::size_t>(conversion.len_cvt));
+      samples = std::move(buffer);
+    }
+  }
+  SDL_FreeWAV(data);
+  if (samples.empty()) {
+    return nullptr;
+  }
+  return &cache_.emplace(file, std::move(samples)).first->second;
+}
+
+}  // namespace sdl

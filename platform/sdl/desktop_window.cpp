@@ -1,0 +1,344 @@
+// The desktop window over SDL: the picture, the clock and the input.
+#include "platform/sdl/desktop_window.h"
+
+#include <cstdint>
+
+#include "platform/core/surface.h"
+#include "platform/include/window.h"
+#include "resources/icon.h"
+
+namespace sdl {
+
+namespace {
+
+// Around the picture when the window is larger than it.
+constexpr Uint8 kLetterboxGrey = 0x2A;
+
+// Events the game has no use for; ignoring them keeps the loop asleep (a
+// moving mouse would otherwise wake it for nothing).
+constexpr Uint32 kIgnoredEvents[] = {
+    SDL_MOUSEMOTION,     SDL_MOUSEWHEEL,    SDL_KEYUP,         SDL_TEXTINPUT,
+    SDL_TEXTEDITING,     SDL_FINGERDOWN,    SDL_FINGERUP,      SDL_FINGERMOTION,
+    SDL_MULTIGESTURE,    SDL_DOLLARGESTURE, SDL_DROPFILE,      SDL_DROPTEXT,
+    SDL_DROPBEGIN,       SDL_DROPCOMPLETE,  SDL_CLIPBOARDUPDATE, SDL_KEYMAPCHANGED,
+    SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED,
+};
+
+// The character of a punctuation or digit key with Shift, as a US keyboard
+// types it.
+char ShiftedCharacter(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_1: return '!';
+    case SDLK_2: return '@';
+    case SDLK_3: return '#';
+    case SDLK_4: return '$';
+    case SDLK_5: return '%';
+    case SDLK_6: return '^';
+    case SDLK_7: return '&';
+    case SDLK_8: return '*';
+    case SDLK_9: return '(';
+    case SDLK_0: return ')';
+    case SDLK_MINUS: return '_';
+    case SDLK_EQUALS: return '+';
+    case SDLK_LEFTBRACKET: return '{';
+    case SDLK_RIGHTBRACKET: return '}';
+    case SDLK_BACKSLASH: return '|';
+    case SDLK_SEMICOLON: return ':';
+    case SDLK_QUOTE: return '"';
+    case SDLK_BACKQUOTE: return '~';
+    case SDLK_COMMA: return '<';
+    case SDLK_PERIOD: return '>';
+    case SDLK_SLASH: return '?';
+    default: return 0;
+  }
+}
+
+struct KeyMeaning {
+  WORD virtualKey = 0;
+  char16_t character = 0;
+};
+
+// What a key press means to the platform. Characters come from the key as
+// the desktop's layout names it, so a letter is the letter printed on the
+// key; the desktop's input methods are not used (the game types single
+// letters, and composed text would arrive apart from its key).
+KeyMeaning MeaningOf(const SDL_Keysym& keysym) {
+  const SDL_Keycode key = keysym.sym;
+  const Uint16 mod = keysym.mod;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  const bool caps = (mod & KMOD_CAPS) != 0;
+  KeyMeaning meaning;
+  if (key >= SDLK_a && key <= SDLK_z) {
+    meaning.virtualKey = static_cast<WORD>('A' + (key - SDLK_a));
+    meaning.character = static_cast<char16_t>((shift != caps ? 'A' : 'a') + (key - SDLK_a));
+  } else if (key >= SDLK_0 && key <= SDLK_9) {
+    meaning.virtualKey = static_cast<WORD>('0' + (key - SDLK_0));
+    meaning.character = static_cast<char16_t>(shift ? ShiftedCharacter(key) : key);
+  } else if (key >= SDLK_KP_1 && key <= SDLK_KP_0 && (mod & KMOD_NUM) != 0) {
+    const int digit = key == SDLK_KP_0 ? 0 : 1 + (key - SDLK_KP_1);
+    meaning.virtualKey = static_cast<WORD>('0' + digit);
+    meaning.character = static_cast<char16_t>('0' + digit);
+  } else {
+    switch (key) {
+      case SDLK_BACKSPACE: meaning = {VK_BACK, 8}; break;
+      case SDLK_TAB: meaning = {VK_TAB, 9}; break;
+      case SDLK_RETURN:
+      case SDLK_RETURN2:
+      case SDLK_KP_ENTER: meaning = {VK_RETURN, 13}; break;
+      case SDLK_ESCAPE: meaning = {VK_ESCAPE, 27}; break;
+      case SDLK_SPACE: meaning = {VK_SPACE, u' '}; break;
+      case SDLK_LEFT: meaning.virtualKey = VK_LEFT; break;
+      case SDLK_UP: meaning.virtualKey = VK_UP; break;
+      case SDLK_RIGHT: meaning.virtualKey = VK_RIGHT; break;
+      case SDLK_DOWN: meaning.virtualKey = VK_DOWN; break;
+      case SDLK_F1: meaning.virtualKey = VK_F1; break;
+      default:
+        if (key > 32 && key < 127) {
+          // Punctuation: no key code of its own here, only its character.
+          const char shifted = shift ? ShiftedCharacter(key) : 0;
+          meaning.character = static_cast<char16_t>(shifted != 0 ? shifted : key);
+        } else if (key >= 0xC0 && key <= 0xFE && key != 0xD7 && key != 0xF7) {
+          // A Latin-1 letter key of a national layout.
+          const bool upper = shift != caps;
+          meaning.character = static_cast<char16_t>(upper && key >= 0xE0 ? key - 0x20 : key);
+        }
+    }
+  }
+  if ((mod & (KMOD_CTRL | KMOD_ALT)) != 0) {
+    meaning.character = 0;  // a shortcut, not typing
+  }
+  return meaning;
+}
+
+}  // namespace
+
+DesktopWindow::~DesktopWindow() {
+  if (texture_ != nullptr) {
+    SDL_DestroyTexture(texture_);
+  }
+  if (renderer_ != nullptr) {
+    SDL_DestroyRenderer(renderer_);
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+  }
+}
+
+bool DesktopWindow::Open(std::string* error) {
+  start_ = SDL_GetTicks();
+  int scale = 2;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    scale = DefaultScale(usable.w, usable.h);
+  }
+  window_ = SDL_CreateWindow("Tirvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kDeviceWidth * scale, kDeviceHeight * scale,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    *error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kDeviceWidth, kDeviceHeight);
+  SetIcon();
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) {
+    *error = SDL_GetError();
+    return false;
+  }
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               kDeviceWidth, kDeviceHeight);
+  if (texture_ == nullptr) {
+    *error = SDL_GetError();
+    return false;
+  }
+  SDL_StopTextInput();
+  for (Uint32 type : kIgnoredEvents) {
+    SDL_EventState(type, SDL_IGNORE);
+  }
+  raiseEvent_ = SDL_RegisterEvents(1);
+  return true;
+}
+
+void DesktopWindow::SetIcon() {
+  const ICONIMAGE& image = TirvoIconGroup.images[0];
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) {
+    return;
+  }
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < image.width; ++x) {
+      const char digit = image.rows[y][x];
+      const int index = digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10;
+      if (index <= 0 || index > 15) {
+        row[x] = 0;  // transparent
+        continue;
+      }
+      const COLORREF color = image.palette[index];
+      row[x] = 0xFF000000u | platform::PixelFromColor(color);
+    }
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+DWORD DesktopWindow::Now() { return SDL_GetTicks() - start_; }
+
+bool DesktopWindow::PollInput(platform::InputEvent& event) {
+  SDL_Event desktop;
+  while (SDL_PollEvent(&desktop) != 0) {
+    if (Translate(desktop, event)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DesktopWindow::WaitForInput(platform::InputEvent& event, std::optional<DWORD> deadline) {
+  for (;;) {
+    SDL_Event desktop;
+    int got = 0;
+    if (deadline) {
+      const auto left = static_cast<std::int32_t>(*deadline - Now());
+      if (left <= 0) {
+        return PollInput(event);
+      }
+      got = SDL_WaitEventTimeout(&desktop, left);
+    } else {
+      got = SDL_WaitEvent(&desktop);
+      if (got == 0) {
+        return false;  // SDL failed; let the loop look again rather than spin here
+      }
+    }
+    if (got != 0 && Translate(desktop, event)) {
+      return true;
+    }
+  }
+}
+
+bool DesktopWindow::Translate(const SDL_Event& desktop, platform::InputEvent& event) {
+  using Type = platform::InputEvent::Type;
+  event = platform::InputEvent{};
+  if (desktop.type == raiseEvent_ && raiseEvent_ != 0) {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
+      SDL_RestoreWindow(window_);
+    }
+    SDL_RaiseWindow(window_);
+    event.type = Type::Raise;
+    return true;
+  }
+  switch (desktop.type) {
+    case SDL_QUIT:
+      event.type = Type::CloseRequest;
+      return true;
+    case SDL_KEYDOWN:
+      return TranslateKey(desktop.key, event);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return TranslateButton(desktop.button, event);
+    case SDL_RENDER_DEVICE_RESET:
+      // The texture went with the device; the next picture makes a new one.
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   kDeviceWidth, kDeviceHeight);
+      event.type = Type::Expose;
+      return true;
+    case SDL_RENDER_TARGETS_RESET:
+      event.type = Type::Expose;
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (desktop.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          event.type = Type::Expose;
+          return true;
+        default:
+          return false;
+      }
+    default:
+      return false;
+  }
+}
+
+bool DesktopWindow::TranslateKey(const SDL_KeyboardEvent& key, platform::InputEvent& event) {
+  const KeyMeaning meaning = MeaningOf(key.keysym);
+  if (meaning.virtualKey == 0 && meaning.character == 0) {
+    return false;  // a key the game knows nothing of (Shift alone, F5, ...)
+  }
+  event.type = platform::InputEvent::Type::Key;
+  event.virtualKey = meaning.virtualKey;
+  event.character = meaning.character;
+  event.control = (key.keysym.mod & KMOD_CTRL) != 0;
+  event.alt = (key.keysym.mod & KMOD_ALT) != 0;
+  event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  return true;
+}
+
+bool DesktopWindow::TranslateButton(const SDL_MouseButtonEvent& button,
+                                    platform::InputEvent& event) {
+  if (button.button != SDL_BUTTON_LEFT) {
+    return false;
+  }
+  const ScreenLayout layout = WindowLayout();
+  if (button.type == SDL_MOUSEBUTTONDOWN) {
+    const auto point = DevicePointAt(layout, button.x, button.y);
+    if (!point) {
+      return false;  // beside the picture
+    }
+    pointerDown_ = true;
+    event.type = platform::InputEvent::Type::PointerDown;
+    event.x = point->x;
+    event.y = point->y;
+    return true;
+  }
+  if (!pointerDown_) {
+    return false;
+  }
+  // The stylus leaves where the pointer is, kept on the screen's edge when
+  // the button is let go beside the picture.
+  pointerDown_ = false;
+  const DevicePoint point = NearestDevicePoint(layout, button.x, button.y);
+  event.type = platform::InputEvent::Type::PointerUp;
+  event.x = point.x;
+  event.y = point.y;
+  return true;
+}
+
+ScreenLayout DesktopWindow::WindowLayout() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return LayoutFor(width, height);
+}
+
+void DesktopWindow::Present(const platform::Surface& screen) {
+  if (texture_ != nullptr && screen.width == kDeviceWidth && screen.height == kDeviceHeight) {
+    SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(),
+                      kDeviceWidth * static_cast<int>(sizeof(std::uint32_t)));
+  }
+  if (!shown_) {
+    // Shown with its first picture, so that it never appears empty.
+    SDL_ShowWindow(window_);
+    shown_ = true;
+  }
+  Render();
+}
+
+void DesktopWindow::Render() {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const ScreenLayout layout = LayoutFor(width, height);
+  SDL_SetRenderDrawColor(renderer_, kLetterboxGrey, kLetterboxGrey, kLetterboxGrey, 0xFF);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect picture{layout.left, layout.top, kDeviceWidth * layout.scale,
+                         kDeviceHeight * layout.scale};
+  if (texture_ != nullptr) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace sdl

@@ -1,0 +1,52 @@
+// The desktop window: shows the device screen, and turns the desktop's
+// keyboard, mouse and window events into the platform's input.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/core/backend.h"
+#include "platform/sdl/screen_layout.h"
+
+namespace sdl {
+
+class DesktopWindow : public platform::EventSource, public platform::Display {
+ public:
+  DesktopWindow() = default;
+  ~DesktopWindow() override;
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // Opens the window (hidden until the first picture) with its renderer.
+  // False with SDL's reason in `error`.
+  bool Open(std::string* error);
+  // The event that another start of the game pushes to ask us to the front.
+  Uint32 RaiseEventType() const { return raiseEvent_; }
+
+  DWORD Now() override;
+  bool WaitForInput(platform::InputEvent& event, std::optional<DWORD> deadline) override;
+  bool PollInput(platform::InputEvent& event) override;
+  void Present(const platform::Surface& screen) override;
+
+ private:
+  // The desktop event as platform input; false for what the game ignores.
+  bool Translate(const SDL_Event& desktop, platform::InputEvent& event);
+  bool TranslateKey(const SDL_KeyboardEvent& key, platform::InputEvent& event);
+  bool TranslateButton(const SDL_MouseButtonEvent& button, platform::InputEvent& event);
+  // Where the picture is, in window coordinates (what the mouse reports).
+  ScreenLayout WindowLayout() const;
+  void Render();
+  void SetIcon();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Uint32 start_ = 0;
+  Uint32 raiseEvent_ = 0;
+  bool shown_ = false;
+  bool pointerDown_ = false;  // a press on the picture waits for its release
+};
+
+}  // namespace sdl
