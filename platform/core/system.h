@@ -23,6 +23,11 @@ constexpr RECT kWorkArea{0, 26, 240, 294};  // default place of a top-level wind
 constexpr RECT kMenuBarArea{0, 294, 240, 320};
 constexpr RECT kInputPanelArea{0, 214, 240, 294};
 
+// Extended style of a top-level window that never takes activation or focus
+// (the menu bar, its popups, the input panel): taps reach it, keys stay with
+// the window that has them.
+constexpr DWORD kExNoActivate = 0x08000000;
+
 struct WindowClass {
   std::u16string name;
   UINT style = 0;

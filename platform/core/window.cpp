@@ -86,7 +86,7 @@ void ActivateNext(HWND formerOwner) {
   }
   for (auto it = sys.zOrder.rbegin(); it != sys.zOrder.rend(); ++it) {
     WindowObject* w = Live(*it);
-    if (w != nullptr && w->visible && w->enabled) {
+    if (w != nullptr && w->visible && w->enabled && (w->exStyle & platform::kExNoActivate) == 0) {
       platform::Activate(w);
       return;
     }
@@ -100,6 +100,9 @@ namespace platform {
 void Activate(HWND window) {
   System& sys = Sys();
   WindowObject* w = Live(window);
+  if (w != nullptr && (w->exStyle & kExNoActivate) != 0) {
+    return;  // the menu bar, popups, the input panel: taps only
+  }
   if (w == nullptr || sys.activeWindow == window) {
     if (w != nullptr && sys.focusWindow == nullptr) {
       SetFocus(w->focusChild != nullptr ? w->focusChild : window);
@@ -324,7 +327,9 @@ BOOL SetForegroundWindow(HWND window) {
     for (const auto& other : Sys().windows) {
       if (other->alive && other->owner == target && other->visible) {
         platform::BringToTop(other.get());
-        toActivate = other.get();
+        if ((other->exStyle & platform::kExNoActivate) == 0) {
+          toActivate = other.get();
+        }
       }
     }
   }

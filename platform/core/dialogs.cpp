@@ -1,0 +1,466 @@
+// Dialogs from templates: a platform window with its controls, run with its
+// own nested loop while the owner is disabled, and the shell's full-screen
+// set-up of a dialog.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/backend.h"
+#include "platform/core/chrome.h"
+#include "platform/core/controls.h"
+#include "platform/core/shell_services.h"
+#include "platform/core/system.h"
+#include "platform/include/dialogs.h"
+#include "platform/include/drawing.h"
+#include "platform/include/resources.h"
+#include "platform/include/shell.h"
+#include "platform/include/window.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kDialogClass[] = u"#Dialog";
+
+struct DialogState {
+  DLGPROC procedure = nullptr;
+  bool ended = false;
+  INT_PTR result = 0;
+  bool fullScreen = false;
+  bool panelDown = false;  // the input panel is lowered while this dialog is active
+};
+
+DialogState* StateOf(HWND dialog) {
+  WindowObject* w = Live(dialog);
+  if (w == nullptr || w->className != kDialogClass) {
+    return nullptr;
+  }
+  return static_cast<DialogState*>(w->platformData.get());
+}
+
+DWORD Kind(const WindowObject* control) { return control->style & 0x0F; }
+
+bool IsButton(const WindowObject* control) { return control->className == kButtonClass; }
+
+bool IsPushButton(const WindowObject* control) {
+  return IsButton(control) && (Kind(control) == BS_PUSHBUTTON || Kind(control) == BS_DEFPUSHBUTTON);
+}
+
+bool IsRadioButton(const WindowObject* control) {
+  return IsButton(control) && Kind(control) == BS_AUTORADIOBUTTON;
+}
+
+bool IsGroupBox(const WindowObject* control) {
+  return IsButton(control) && Kind(control) == BS_GROUPBOX;
+}
+
+bool CanFocus(const WindowObject* control) {
+  return control != nullptr && control->visible && control->enabled;
+}
+
+std::vector<HWND> ChildrenOf(HWND dialog) {
+  WindowObject* d = Live(dialog);
+  return d != nullptr ? d->children : std::vector<HWND>();
+}
+
+// The radio buttons of the control's group: from the WS_GROUP control at or
+// before it up to the next WS_GROUP control.
+std::vector<HWND> RadioGroupOf(HWND control) {
+  WindowObject* c = Live(control);
+  const std::vector<HWND> siblings = ChildrenOf(c != nullptr ? c->parent : nullptr);
+  auto at = std::find(siblings.begin(), siblings.end(), control);
+  if (at == siblings.end()) {
+    return {};
+  }
+  auto first = at;
+  while (first != siblings.begin() && (Live(*first)->style & WS_GROUP) == 0) {
+    --first;
+  }
+  auto last = at + 1;
+  while (last != siblings.end() && (Live(*last)->style & WS_GROUP) == 0) {
+    ++last;
+  }
+  std::vector<HWND> group;
+  for (auto it = first; it != last; ++it) {
+    if (IsRadioButton(Live(*it))) {
+      group.push_back(*it);
+    }
+  }
+  return group;
+}
+
+// The controls Tab visits, in template order: those with WS_TABSTOP, and
+// each radio group once, at its selected button (its first when none is).
+std::vector<HWND> TabStops(HWND dialog) {
+  std::vector<HWND> stops;
+  for (HWND child : ChildrenOf(dialog)) {
+    WindowObject* c = Live(child);
+    if (!CanFocus(c)) {
+      continue;
+    }
+    if (IsRadioButton(c)) {
+      const std::vector<HWND> group = RadioGroupOf(child);
+      HWND entry = nullptr;
+      for (HWND radio : group) {
+        if (CanFocus(Live(radio)) && SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+          entry = radio;
+        }
+      }
+      if (entry == nullptr && !group.empty() && group.front() == child) {
+        entry = child;
+      }
+      if (entry == child) {
+        stops.push_back(child);
+      }
+    } else if ((c->style & WS_TABSTOP) != 0) {
+      stops.push_back(child);
+    }
+  }
+  return stops;
+}
+
+void FocusControl(HWND dialog, HWND control) {
+  SetFocus(control);
+  for (HWND child : ChildrenOf(dialog)) {
+    if (const WindowObject* c = Live(child); c != nullptr && IsButton(c)) {
+      SetButtonFocusMark(child, child == control);
+    }
+  }
+}
+
+void Notify(HWND dialog, HWND control) {
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(control)), BN_CLICKED),
+               reinterpret_cast<LPARAM>(control));
+}
+
+void SelectRadio(HWND dialog, HWND radio) {
+  for (HWND member : RadioGroupOf(radio)) {
+    SendMessageW(member, BM_SETCHECK, member == radio ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  Notify(dialog, radio);
+}
+
+// Moves the focus by step among the dialog's tab stops, wrapping around.
+void MoveAmongTabStops(HWND dialog, int step) {
+  const std::vector<HWND> stops = TabStops(dialog);
+  if (stops.empty()) {
+    return;
+  }
+  const int count = static_cast<int>(stops.size());
+  const auto at = std::find(stops.begin(), stops.end(), GetFocus());
+  const int index = at == stops.end() ? (step > 0 ? -1 : 0) : static_cast<int>(at - stops.begin());
+  FocusControl(dialog, stops[static_cast<std::size_t>(((index + step) % count + count) % count)]);
+}
+
+// Moves the selection by step within the focused radio button's group.
+void MoveWithinGroup(HWND dialog, HWND radio, int step) {
+  std::vector<HWND> group = RadioGroupOf(radio);
+  group.erase(std::remove_if(group.begin(), group.end(),
+                             [&](HWND member) { return member != radio && !CanFocus(Live(member)); }),
+              group.end());
+  const int count = static_cast<int>(group.size());
+  const int index = static_cast<int>(std::find(group.begin(), group.end(), radio) - group.begin());
+  HWND next = group[static_cast<std::size_t>(((index + step) % count + count) % count)];
+  FocusControl(dialog, next);
+  SelectRadio(dialog, next);
+}
+
+HWND DefaultPushButton(HWND dialog) {
+  for (HWND child : ChildrenOf(dialog)) {
+    const WindowObject* c = Live(child);
+    if (CanFocus(c) && IsButton(c) && Kind(c) == BS_DEFPUSHBUTTON) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+// The keyboard of a dialog. True when the key was the dialog's to handle.
+bool HandleDialogKey(HWND dialog, WORD key) {
+  HWND focus = GetFocus();
+  const WindowObject* focused = Live(focus);
+  if (focused != nullptr && focused->parent != dialog) {
+    focused = nullptr;
+  }
+  switch (key) {
+    case VK_TAB:
+      MoveAmongTabStops(dialog, 1);
+      return true;
+    case VK_UP:
+    case VK_LEFT:
+    case VK_DOWN:
+    case VK_RIGHT: {
+      const int step = (key == VK_UP || key == VK_LEFT) ? -1 : 1;
+      if (focused != nullptr && IsRadioButton(focused)) {
+        MoveWithinGroup(dialog, focus, step);
+      } else {
+        MoveAmongTabStops(dialog, step);
+      }
+      return true;
+    }
+    case VK_SPACE:
+      if (focused != nullptr && IsRadioButton(focused)) {
+        SelectRadio(dialog, focus);
+      } else if (focused != nullptr && IsPushButton(focused)) {
+        Notify(dialog, focus);
+      }
+      return true;
+    case VK_RETURN:
+      // The focused push button acts as the default one.
+      if (focused != nullptr && IsPushButton(focused)) {
+        Notify(dialog, focus);
+      } else if (HWND button = DefaultPushButton(dialog)) {
+        Notify(dialog, button);
+      } else {
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      }
+      return true;
+    case VK_ESCAPE:
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Keep the state alive while the game's procedure runs, whatever it does.
+  const std::shared_ptr<void> keep = Live(dialog) != nullptr ? Live(dialog)->platformData : nullptr;
+  DialogState* state = StateOf(dialog);
+  if (state != nullptr && state->procedure != nullptr) {
+    const INT_PTR handled = state->procedure(dialog, message, wParam, lParam);
+    if (message == WM_INITDIALOG || handled != FALSE) {
+      return handled;
+    }
+  }
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(dialog, &paint);
+      RECT client;
+      GetClientRect(dialog, &client);
+      chrome::Fill(dc, client, chrome::kBody);
+      if (state != nullptr && !state->fullScreen) {
+        chrome::Outline(dc, client, chrome::kFrame);
+      }
+      EndPaint(dialog, &paint);
+      return 0;
+    }
+    case WM_CLOSE:
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+      return 0;
+    default:
+      return DefWindowProcW(dialog, message, wParam, lParam);
+  }
+}
+
+void EnsureDialogClass() {
+  for (const auto& c : Sys().classes) {
+    if (c.name == kDialogClass) {
+      return;
+    }
+  }
+  WNDCLASSW dialogClass{};
+  dialogClass.lpfnWndProc = DialogProcedure;
+  dialogClass.lpszClassName = kDialogClass;
+  RegisterClassW(&dialogClass);
+}
+
+// Dialog base units: the average character width and the height of the
+// system font, the dialog's font.
+SIZE BaseUnits() {
+  HDC dc = CreateCompatibleDC(nullptr);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  DeleteDC(dc);
+  return SIZE{std::max<LONG>(1, metrics.tmAveCharWidth), std::max<LONG>(1, metrics.tmHeight)};
+}
+
+void CreateControls(HWND dialog, const DLGTEMPLATE& dialogTemplate, HINSTANCE instance,
+                    SIZE base) {
+  for (int i = 0; i < dialogTemplate.itemCount; ++i) {
+    const DLGITEMTEMPLATE& item = dialogTemplate.items[i];
+    const bool textIsNumber = IS_INTRESOURCE(item.text);
+    HWND control = CreateWindowExW(
+        item.exStyle, item.className, textIsNumber ? nullptr : item.text, item.style | WS_CHILD,
+        item.x * base.cx / 4, item.y * base.cy / 8, item.cx * base.cx / 4, item.cy * base.cy / 8,
+        dialog, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)), instance, nullptr);
+    if (control == nullptr) {
+      continue;
+    }
+    if ((item.style & WS_DISABLED) != 0) {
+      EnableWindow(control, FALSE);
+    }
+    if (item.className == std::u16string(kStaticClass) && (item.style & 0x0F) == SS_ICON &&
+        textIsNumber && item.text != nullptr) {
+      SetWindowLongPtrW(control, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(LoadIconW(instance, item.text)));
+    }
+  }
+  // Group boxes lie beneath the controls they frame, so taps reach those.
+  if (WindowObject* d = Live(dialog)) {
+    std::stable_partition(d->children.begin(), d->children.end(),
+                          [](HWND child) { return IsGroupBox(Live(child)); });
+  }
+}
+
+// Runs the dialog's loop until it ends. Keys for the dialog are its own
+// (Tab, arrows, Space, Enter, Escape); everything else is dispatched.
+void RunDialogLoop(HWND dialog, const DialogState& state) {
+  MSG message;
+  while (!state.ended && Live(dialog) != nullptr) {
+    if (!GetMessageW(&message, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // for the outer loop
+      return;
+    }
+    if (message.message == WM_KEYDOWN && TopLevelOf(message.hwnd) == dialog &&
+        HandleDialogKey(dialog, static_cast<WORD>(message.wParam))) {
+      Sys().pendingCharacter = 0;
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace
+
+bool DialogWantsPanelDown(HWND window) {
+  const DialogState* state = StateOf(window);
+  return state != nullptr && state->panelDown;
+}
+
+bool LowerPanelForDialog(HWND window) {
+  DialogState* state = StateOf(window);
+  if (state == nullptr) {
+    return false;
+  }
+  state->panelDown = true;
+  return true;
+}
+
+}  // namespace platform
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner,
+                                DLGPROC procedure, LPARAM initParam) {
+  using namespace platform;
+  if (dialogTemplate == nullptr) {
+    return -1;
+  }
+  EnsureShellHooks();
+  EnsureControlClasses();
+  EnsureDialogClass();
+  const std::string number = std::to_string(ResourceNumberOf(dialogTemplate));
+  RecordEffect("dialog " + number);
+
+  // Sized from the template in dialog units, centred on the work area.
+  const SIZE base = BaseUnits();
+  const int workWidth = kWorkArea.right - kWorkArea.left;
+  const int workHeight = kWorkArea.bottom - kWorkArea.top;
+  const int width = std::min(workWidth, dialogTemplate->cx * base.cx / 4);
+  const int height = std::min(workHeight, dialogTemplate->cy * base.cy / 8);
+  auto state = std::make_shared<DialogState>();
+  state->procedure = procedure;
+  HWND dialog = CreateWindowExW(dialogTemplate->exStyle, kDialogClass, dialogTemplate->caption,
+                                dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD),
+                                kWorkArea.left + (workWidth - width) / 2,
+                                kWorkArea.top + (workHeight - height) / 2, width, height,
+                                Live(owner), nullptr, instance, nullptr);
+  if (dialog == nullptr) {
+    RecordEffect("enddialog " + number + " -1");
+    return -1;
+  }
+  Live(dialog)->platformData = state;
+  CreateControls(dialog, *dialogTemplate, instance, base);
+
+  const bool ownerWasEnabled = Live(owner) != nullptr && IsWindowEnabled(owner);
+  if (ownerWasEnabled) {
+    EnableWindow(owner, FALSE);
+  }
+  const std::vector<HWND> stops = TabStops(dialog);
+  HWND firstStop = stops.empty() ? nullptr : stops.front();
+  const LRESULT setFocus =
+      SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstStop), initParam);
+  if (Live(dialog) != nullptr) {
+    ShowWindow(dialog, SW_SHOW);
+    if (setFocus != FALSE && Live(firstStop) != nullptr) {
+      FocusControl(dialog, firstStop);
+    }
+  }
+  RefreshInputPanel();
+  RunDialogLoop(dialog, *state);
+
+  // Closed without EndDialog (the program is closing): as if cancelled.
+  const INT_PTR result = state->ended ? state->result : IDCANCEL;
+  if (ownerWasEnabled && Live(owner) != nullptr) {
+    EnableWindow(owner, TRUE);
+  }
+  if (Live(dialog) != nullptr) {
+    DestroyWindow(dialog);
+  }
+  RefreshInputPanel();
+  RecordEffect("enddialog " + number + " " + std::to_string(result));
+  return result;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  platform::DialogState* state = platform::StateOf(dialog);
+  if (state == nullptr) {
+    return FALSE;
+  }
+  if (!state->ended) {
+    state->ended = true;
+    state->result = result;
+  }
+  return TRUE;
+}
+
+BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
+  if (platform::Live(dialog) == nullptr) {
+    return FALSE;
+  }
+  for (HWND child : platform::ChildrenOf(dialog)) {
+    const int id = GetDlgCtrlID(child);
+    if (id >= firstId && id <= lastId) {
+      SendMessageW(child, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+  }
+  return TRUE;
+}
+
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND control = GetDlgItem(dialog, id);
+  return control != nullptr ? SendMessageW(control, message, wParam, lParam) : 0;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0));
+}
+
+BOOL SHInitDialog(SHINITDLGINFO* info) {
+  using namespace platform;
+  EnsureShellHooks();
+  if (info == nullptr || (info->dwMask & SHIDIM_FLAGS) == 0) {
+    return FALSE;
+  }
+  WindowObject* dialog = Live(info->hDlg);
+  DialogState* state = StateOf(info->hDlg);
+  if (dialog == nullptr || state == nullptr) {
+    return FALSE;
+  }
+  if ((info->dwFlags & SHIDIF_DONEBUTTON) != 0) {
+    dialog->exStyle |= WS_EX_CAPTIONOKBTN;
+  }
+  if ((info->dwFlags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIZEDLG)) != 0) {
+    state->fullScreen = true;
+    MoveWindow(dialog, kWorkArea.left, kWorkArea.top, kWorkArea.right - kWorkArea.left,
+               kWorkArea.bottom - kWorkArea.top, TRUE);
+  }
+  if ((info->dwFlags & SHIDIF_SIPDOWN) != 0) {
+    state->panelDown = true;
+    RefreshInputPanel();
+  }
+  MarkScreenDirty();
+  return TRUE;
+}

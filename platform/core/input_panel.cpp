@@ -1,0 +1,258 @@
+// The input panel: an on-screen keyboard above the menu bar that types into
+// the window it was raised for, and the shell's activation bookkeeping.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/chrome.h"
+#include "platform/core/shell_services.h"
+#include "platform/core/system.h"
+#include "platform/include/drawing.h"
+#include "platform/include/shell.h"
+#include "platform/include/window.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char16_t kPanelClass[] = u"#InputPanel";
+constexpr int kPanelWidth = kInputPanelArea.right - kInputPanelArea.left;
+constexpr int kPanelHeight = kInputPanelArea.bottom - kInputPanelArea.top;
+constexpr int kRowHeight = kPanelHeight / 4;
+constexpr int kKeyWidth = 24;
+constexpr COLORREF kPanelBackground = RGB(150, 160, 180);
+
+struct PanelKey {
+  std::u16string label;
+  char16_t character = 0;  // what a tap types
+  RECT rect{};
+};
+
+struct PanelState {
+  bool raised = false;
+  HWND served = nullptr;  // the top-level window the panel types into
+  std::vector<PanelKey> keys;
+  int pressed = -1;
+};
+
+// Three rows of letters, each row shifted half a key further right, and a
+// row with Backspace and Enter.
+std::vector<PanelKey> Layout() {
+  std::vector<PanelKey> keys;
+  const char16_t* rows[] = {u"QWERTYUIOP", u"ASDFGHJKL", u"ZXCVBNM"};
+  for (int row = 0; row < 3; ++row) {
+    const std::u16string letters = rows[row];
+    const int indent = row * kKeyWidth / 2 + (row == 2 ? kKeyWidth / 2 : 0);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      const int left = indent + static_cast<int>(i) * kKeyWidth;
+      keys.push_back(PanelKey{std::u16string(1, letters[i]),
+                              static_cast<char16_t>(letters[i] - u'A' + u'a'),
+                              RECT{left, row * kRowHeight, left + kKeyWidth, (row + 1) * kRowHeight}});
+    }
+  }
+  keys.push_back(PanelKey{u"Backspace", 8, RECT{0, 3 * kRowHeight, kPanelWidth / 2, kPanelHeight}});
+  keys.push_back(
+      PanelKey{u"Enter", 13, RECT{kPanelWidth / 2, 3 * kRowHeight, kPanelWidth, kPanelHeight}});
+  return keys;
+}
+
+HWND FindPanel() {
+  for (const auto& w : Sys().windows) {
+    if (w->alive && w->className == kPanelClass) {
+      return w.get();
+    }
+  }
+  return nullptr;
+}
+
+PanelState* StateOf(HWND panel) {
+  WindowObject* w = Live(panel);
+  if (w == nullptr || w->className != kPanelClass) {
+    return nullptr;
+  }
+  return static_cast<PanelState*>(w->platformData.get());
+}
+
+int KeyAt(const PanelState& state, LPARAM lParam) {
+  const int x = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+  const int y = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+  for (std::size_t i = 0; i < state.keys.size(); ++i) {
+    if (Contains(state.keys[i].rect, x, y)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// The window a key typed on the panel goes to: the focus, when it lies in
+// the served window, else the served window itself.
+HWND TypingTarget(HWND served) {
+  HWND focus = Live(Sys().focusWindow);
+  if (focus != nullptr && TopLevelOf(focus) == served) {
+    return focus;
+  }
+  WindowObject* w = Live(served);
+  return w != nullptr && Live(w->focusChild) != nullptr ? w->focusChild : served;
+}
+
+LRESULT PanelProcedure(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+  PanelState* state = StateOf(panel);
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(panel, &paint);
+      chrome::Fill(dc, RECT{0, 0, kPanelWidth, kPanelHeight}, kPanelBackground);
+      if (state != nullptr) {
+        for (std::size_t i = 0; i < state->keys.size(); ++i) {
+          const PanelKey& key = state->keys[i];
+          const RECT face{key.rect.left + 1, key.rect.top + 1, key.rect.right - 1,
+                          key.rect.bottom - 1};
+          chrome::ButtonFace(dc, face, key.label, false, false,
+                             state->pressed == static_cast<int>(i));
+        }
+      }
+      EndPaint(panel, &paint);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      // A key does nothing while the served window has a box or dialog open.
+      if (state != nullptr && IsWindowEnabled(state->served)) {
+        state->pressed = KeyAt(*state, lParam);
+        InvalidateRect(panel, nullptr, FALSE);
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      if (state == nullptr || state->pressed < 0) {
+        return 0;
+      }
+      const int pressed = state->pressed;
+      state->pressed = -1;
+      InvalidateRect(panel, nullptr, FALSE);
+      if (KeyAt(*state, lParam) == pressed && IsWindowEnabled(state->served)) {
+        PostMessageW(TypingTarget(state->served), WM_CHAR,
+                     state->keys[static_cast<std::size_t>(pressed)].character, 0);
+      }
+      return 0;
+    }
+    default:
+      return DefWindowProcW(panel, message, wParam, lParam);
+  }
+}
+
+HWND EnsurePanel(HWND owner) {
+  if (HWND panel = FindPanel()) {
+    return panel;
+  }
+  bool registered = false;
+  for (const auto& c : Sys().classes) {
+    registered = registered || c.name == kPanelClass;
+  }
+  if (!registered) {
+    WNDCLASSW panelClass{};
+    panelClass.lpfnWndProc = PanelProcedure;
+    panelClass.lpszClassName = kPanelClass;
+    RegisterClassW(&panelClass);
+  }
+  HWND panel = CreateWindowExW(kExNoActivate, kPanelClass, nullptr, WS_POPUP, kInputPanelArea.left,
+                               kInputPanelArea.top, kPanelWidth, kPanelHeight, owner, nullptr,
+                               nullptr, nullptr);
+  if (panel != nullptr) {
+    auto state = std::make_shared<PanelState>();
+    state->keys = Layout();
+    Live(panel)->platformData = state;
+  }
+  return panel;
+}
+
+// Whether the active window, or a window it stands for (its owners), is a
+// dialog that wants the panel lowered.
+bool ActiveWantsPanelDown() {
+  for (WindowObject* w = Live(TopLevelOf(Sys().activeWindow)); w != nullptr; w = Live(w->owner)) {
+    if (DialogWantsPanelDown(w)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void RefreshInputPanel() {
+  HWND panel = FindPanel();
+  PanelState* state = StateOf(panel);
+  if (state == nullptr) {
+    return;
+  }
+  const bool show = state->raised && Live(state->served) != nullptr && !ActiveWantsPanelDown();
+  if (show != (Live(panel)->visible)) {
+    ShowWindow(panel, show ? SW_SHOW : SW_HIDE);
+    RefreshMenuBars();
+  }
+}
+
+bool InputPanelShown() {
+  const WindowObject* panel = Live(FindPanel());
+  return panel != nullptr && panel->visible;
+}
+
+void ToggleInputPanel(HWND window) {
+  SHSipPreference(window, InputPanelShown() ? SIP_DOWN : SIP_UP);
+}
+
+}  // namespace platform
+
+BOOL SHSipPreference(HWND window, SIPSTATE state) {
+  using namespace platform;
+  EnsureShellHooks();
+  HWND top = TopLevelOf(window);
+  if (top == nullptr) {
+    return FALSE;
+  }
+  switch (state) {
+    case SIP_UP: {
+      HWND panel = EnsurePanel(top);
+      PanelState* panelState = StateOf(panel);
+      if (panelState == nullptr) {
+        return FALSE;
+      }
+      panelState->raised = true;
+      panelState->served = top;
+      Live(panel)->owner = top;
+      break;
+    }
+    case SIP_DOWN:
+    case SIP_FORCEDOWN:
+      // A dialog lowers the panel while it is active; any other window
+      // lowers it until it is raised again.
+      if (!LowerPanelForDialog(top)) {
+        if (PanelState* panelState = StateOf(FindPanel())) {
+          panelState->raised = false;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  RefreshInputPanel();
+  return TRUE;
+}
+
+BOOL SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM, SHACTIVATEINFO* info, DWORD) {
+  using namespace platform;
+  EnsureShellHooks();
+  const bool active = LOWORD(wParam) != WA_INACTIVE;
+  if (info != nullptr) {
+    info->fActive = active ? 1 : 0;
+    if (!active) {
+      // Remembered as the window leaves, for when it comes back.
+      info->fSipUp = InputPanelShown() ? 1 : 0;
+      HWND focus = GetFocus();
+      info->hwndLastFocus = TopLevelOf(focus) == TopLevelOf(window) ? focus : nullptr;
+    }
+  }
+  RefreshInputPanel();
+  return TRUE;
+}
+
+BOOL SHHandleWMSettingChange(HWND, WPARAM, LPARAM, SHACTIVATEINFO*) { return TRUE; }

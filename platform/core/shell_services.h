@@ -1,0 +1,75 @@
+// Links among the platform's shell windows: the navigation bar, dialogs, the
+// menu bar with its popups, and the input panel. Each lives in its own file;
+// this is what they ask of one another.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/include/types.h"
+
+// A menu as game code holds it (HMENU): the items of one popup and their
+// check marks.
+struct MenuObject {
+  struct Item {
+    std::u16string text;  // with & before the mnemonic; empty for a separator
+    WORD command = 0;
+    bool separator = false;
+    bool checked = false;
+  };
+  std::vector<Item> items;
+
+  MenuObject();
+  ~MenuObject();
+  MenuObject(const MenuObject&) = delete;
+  MenuObject& operator=(const MenuObject&) = delete;
+};
+
+namespace platform {
+
+// Installs the core's hooks (navigation bar drawing and taps, the Done
+// button, menu access keys, icons in static controls) once after each reset
+// of the platform. Every shell service calls it first.
+void EnsureShellHooks();
+
+// navigation_bar.cpp
+// Whether the window shows the Done button in the navigation bar while active.
+bool WantsDoneButton(HWND window);
+
+// menu_bar.cpp
+// Opens the popup of the owner's menu bar whose label begins with the letter.
+void OpenMenuByAccessKey(HWND window, WORD virtualKey);
+// Closes the popup that is open, if any (a tap outside it).
+void CloseOpenPopup();
+// Device-screen centres of the menu bar button and of the open popup's item
+// so labelled (& marks left out), for the test driver.
+std::optional<POINT> MenuButtonCentre(const std::u16string& label);
+std::optional<POINT> MenuItemCentre(const std::u16string& label);
+// The menu bars repaint their keyboard button (the input panel went up or down).
+void RefreshMenuBars();
+
+// dialogs.cpp
+// Whether the window is a dialog that asked for the input panel to be lowered.
+bool DialogWantsPanelDown(HWND window);
+// Marks a dialog as wanting the input panel lowered while it is active;
+// false when the window is no dialog of the platform.
+bool LowerPanelForDialog(HWND window);
+
+// input_panel.cpp
+// Shows or hides the input panel as the active window now wants.
+void RefreshInputPanel();
+// Whether the input panel is up (raised and shown).
+bool InputPanelShown();
+// Raises the panel for the window when it is down, lowers it when it is up.
+void ToggleInputPanel(HWND window);
+
+// resources_loader.cpp
+// Whether a menu handle is alive.
+bool IsLiveMenu(HMENU menu);
+// Draws the icon of a static icon control.
+void DrawStaticIcon(HWND control, HDC dc);
+// The resource number of a resource's data in the game's table; -1 if none.
+int ResourceNumberOf(const void* data);
+
+}  // namespace platform
