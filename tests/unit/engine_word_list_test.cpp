@@ -1,8 +1,9 @@
 // The word list: how files of every size load, and the word draw.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
         // word count still counts every record.
         SizeCase{"ZeroByte", kFiveWords.substr(0, 9) + '\0' + kFiveWords.substr(10), 5, 9}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, EveryLengthAroundTheEdgesCountsWholeRecordsOfWhatWasRead) {
+  const std::string all = kLongList;
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 15; ++n) lengths.push_back(n);
+  for (std::size_t n = 27985; n <= 28010; ++n) lengths.push_back(n);
+  for (std::size_t length : lengths) {
+    WritePlayerFile("tirvowords.txt", all.substr(0, length));
+    Run([this] {
+      for (WCHAR& c : GameState.wordText) c = 0;
+      LoadWordList(window_);
+    });
+    const std::size_t read = std::min<std::size_t>(length, 27999);  // the most the game reads
+    ASSERT_EQ(GameState.wordCount, static_cast<int>(read / 7)) << "length " << length;
+    ASSERT_EQ(WordTextPrefix(read), Widen(all.substr(0, read))) << "length " << length;
+    ASSERT_EQ(NonZeroEntriesFrom(static_cast<int>(read)), 0) << "length " << length;
+  }
+}
 
 TEST_F(EngineTest, ShortListAfterALongOneWidensNothingBeyondItsBytes) {
   // The read buffer is not cleared between reads: what a long file left in it

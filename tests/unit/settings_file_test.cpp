@@ -101,6 +101,37 @@ INSTANTIATE_TEST_SUITE_P(
                  {{100, 200, 300, 400}, 3, 20, 1, 15}}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
+TEST_F(EngineTest, EveryFileLengthFillsExactlyTheBytesItHolds) {
+  // Bytes 1, 2, 3, ... : each field that the file reaches takes its bytes as
+  // its low-order bytes; the rest of it keeps its program-start value.
+  std::string full;
+  for (int i = 0; i < 32; ++i) full += static_cast<char>(i + 1);
+  const int startValues[7] = {0, 0, 0, 0, 0, 0, 1};
+  for (std::size_t length = 0; length <= full.size(); ++length) {
+    WritePlayerFile("tirvo.ini", full.substr(0, length));
+    Run([] {
+      ResetGameRecord();
+      LoadSettings();
+    });
+    const int loaded[7] = {GameState.highScores[0], GameState.highScores[1],
+                           GameState.highScores[2], GameState.highScores[3],
+                           GameState.level,         GameState.reservedSetting,
+                           GameState.soundOn};
+    for (std::size_t field = 0; field < 7; ++field) {
+      auto bits = static_cast<unsigned>(startValues[field]);
+      for (std::size_t byte = 0; byte < 4; ++byte) {
+        const std::size_t at = 4 * field + byte;
+        if (at < length) {
+          bits = (bits & ~(0xFFu << (8 * byte))) | (static_cast<unsigned>(full[at]) << (8 * byte));
+        }
+      }
+      EXPECT_EQ(loaded[field], static_cast<int>(bits))
+          << "length " << length << ", field " << field;
+    }
+  }
+  EXPECT_FALSE(HasEffect(TakeEffects(), "box"));
+}
+
 TEST_F(EngineTest, RowTimeLimitFollowsEveryLevel) {
   const std::vector<std::pair<int, int>> limits = {{1, 25}, {2, 20}, {3, 15}, {4, 10},
                                                    {0, 20}, {5, 20}, {-1, 20}};
