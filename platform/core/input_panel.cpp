@@ -1,6 +1,7 @@
 // The input panel: an on-screen keyboard above the menu bar that types into
 // the window it was raised for, and the shell's activation bookkeeping.
 #include <algorithm>
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +195,22 @@ void RefreshInputPanel() {
 bool InputPanelShown() {
   const WindowObject* panel = Live(FindPanel());
   return panel != nullptr && panel->visible;
+}
+
+std::optional<POINT> InputPanelKeyCentre(char16_t character) {
+  HWND panel = FindPanel();
+  const PanelState* state = StateOf(panel);
+  if (state == nullptr || !Live(panel)->visible) {
+    return std::nullopt;
+  }
+  const RECT r = ScreenRect(panel);
+  for (const PanelKey& key : state->keys) {
+    if (key.character == std::towlower(character)) {
+      return POINT{r.left + (key.rect.left + key.rect.right) / 2,
+                   r.top + (key.rect.top + key.rect.bottom) / 2};
+    }
+  }
+  return std::nullopt;
 }
 
 void ToggleInputPanel(HWND window) {

@@ -63,6 +63,9 @@ void RefreshInputPanel();
 bool InputPanelShown();
 // Raises the panel for the window when it is down, lowers it when it is up.
 void ToggleInputPanel(HWND window);
+// The device-screen centre of the panel's key that types the character
+// (8 Backspace, 13 Enter), while the panel is shown.
+std::optional<POINT> InputPanelKeyCentre(char16_t character);
 
 // resources_loader.cpp
 // Whether a menu handle is alive.

@@ -1,0 +1,315 @@
+// Dialogs from templates: controls placed in dialog units, radio groups,
+// the Done button of the navigation bar, the keyboard, the trace.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/system.h"
+#include "platform/headless/driver.h"
+#include "platform/include/dialogs.h"
+#include "platform/include/drawing.h"
+#include "platform/include/resources.h"
+#include "platform/include/shell.h"
+#include "platform/include/timer.h"
+#include "platform/include/window.h"
+
+namespace {
+
+constexpr int kGo = 10;
+constexpr int kStop = 11;
+constexpr int kFirst = 20;
+constexpr int kSecond = 21;
+constexpr int kThird = 22;
+constexpr int kOther = 30;
+
+// A dialog of our own: text, two push buttons (Go is the default), a radio
+// group of three in a group box, and a lone radio button of a second group.
+const DLGITEMTEMPLATE kItems[] = {
+    {0x50020000, 0, 8, 6, 100, 8, -1, u"STATIC", u"Pick one"},
+    {0x50020009, 0, 16, 30, 60, 10, kFirst, u"BUTTON", u"One"},
+    {0x50000009, 0, 16, 44, 60, 10, kSecond, u"BUTTON", u"Two"},
+    {0x50000009, 0, 16, 58, 60, 10, kThird, u"BUTTON", u"Three"},
+    {0x50000007, 0, 8, 18, 90, 56, -1, u"BUTTON", u"Choices"},
+    {0x50020009, 0, 16, 78, 60, 10, kOther, u"BUTTON", u"Other"},
+    {0x50010001, 0, 8, 96, 40, 14, kGo, u"BUTTON", u"Go"},
+    {0x50010000, 0, 56, 96, 40, 14, kStop, u"BUTTON", u"Stop"},
+};
+const DLGTEMPLATE kDialog = {
+    0x80C00040, 0, 0, 0, 120, 116, u"Test Dialog", u"System", 8, kItems,
+    sizeof kItems / sizeof kItems[0],
+};
+
+// What the dialog procedure saw, and how it behaves.
+struct Record {
+  HWND dialog = nullptr;
+  LPARAM initParam = 0;
+  std::vector<int> commands;  // the low words of WM_COMMAND, in order
+  DWORD shellFlags = 0;       // given to SHInitDialog at WM_INITDIALOG
+  bool endOnCommand = true;   // EndDialog with any command but the radio buttons'
+  int tickCount = 0;
+};
+Record record;
+
+INT_PTR TestProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      record.dialog = dialog;
+      record.initParam = lParam;
+      if (record.shellFlags != 0) {
+        SHINITDLGINFO info{SHIDIM_FLAGS, dialog, record.shellFlags};
+        SHInitDialog(&info);
+      }
+      return TRUE;
+    }
+    case WM_COMMAND: {
+      const int command = LOWORD(wParam);
+      record.commands.push_back(command);
+      if (record.endOnCommand && command != kFirst && command != kSecond && command != kThird &&
+          command != kOther) {
+        EndDialog(dialog, command);
+      }
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+LRESULT OwnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER) {
+    ++record.tickCount;
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    record = Record{};
+    driver.Call([this] {
+      WNDCLASSW windowClass{};
+      windowClass.lpfnWndProc = OwnerProcedure;
+      windowClass.lpszClassName = u"Owner";
+      RegisterClassW(&windowClass);
+      owner = CreateWindowExW(0, u"Owner", u"Owner", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    });
+  }
+
+  // Opens the dialog; returns once it waits for input.
+  void Open(const DLGTEMPLATE* dialogTemplate = &kDialog, LPARAM initParam = 0) {
+    driver.Call([this, dialogTemplate, initParam] {
+      result = DialogBoxIndirectParamW(nullptr, dialogTemplate, owner, TestProcedure, initParam);
+      closed = true;
+    });
+  }
+
+  bool Checked(int id) {
+    return IsDlgButtonChecked(record.dialog, id) == BST_CHECKED;
+  }
+
+  headless::Driver driver{headless::IdleProgram};
+  HWND owner = nullptr;
+  INT_PTR result = -100;
+  bool closed = false;
+};
+
+TEST_F(DialogTest, PlacesControlsInDialogUnitsOfTheSystemFont) {
+  Open(&kDialog, 77);
+  ASSERT_NE(record.dialog, nullptr);
+  EXPECT_EQ(record.initParam, 77);
+  HDC dc = CreateCompatibleDC(nullptr);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  DeleteDC(dc);
+  const int baseX = metrics.tmAveCharWidth;
+  const int baseY = metrics.tmHeight;
+  ASSERT_GT(baseX, 0);
+
+  RECT dialogRect;
+  GetWindowRect(record.dialog, &dialogRect);
+  EXPECT_EQ(dialogRect.right - dialogRect.left, 120 * baseX / 4);
+  EXPECT_EQ(dialogRect.bottom - dialogRect.top, 116 * baseY / 8);
+  for (const DLGITEMTEMPLATE& item : kItems) {
+    if (item.id < 0) {
+      continue;
+    }
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(record.dialog, item.id), &r)) << item.id;
+    EXPECT_EQ(r.left - dialogRect.left, item.x * baseX / 4) << item.id;
+    EXPECT_EQ(r.top - dialogRect.top, item.y * baseY / 8) << item.id;
+    EXPECT_EQ(r.right - r.left, item.cx * baseX / 4) << item.id;
+    EXPECT_EQ(r.bottom - r.top, item.cy * baseY / 8) << item.id;
+  }
+  // Returning TRUE from WM_INITDIALOG puts the focus on the first tab stop.
+  EXPECT_EQ(GetFocus(), GetDlgItem(record.dialog, kFirst));
+  EXPECT_EQ(GetActiveWindow(), record.dialog);
+}
+
+TEST_F(DialogTest, SelectKeepsOneRadioButtonOfAGroupChecked) {
+  Open();
+  ASSERT_TRUE(driver.Select(u"Two"));
+  EXPECT_FALSE(Checked(kFirst));
+  EXPECT_TRUE(Checked(kSecond));
+  EXPECT_FALSE(Checked(kThird));
+  ASSERT_TRUE(driver.Select(u"Other"));
+  EXPECT_TRUE(Checked(kSecond)) << "another group leaves this one alone";
+  EXPECT_TRUE(Checked(kOther));
+  ASSERT_TRUE(driver.Select(u"Three"));
+  EXPECT_FALSE(Checked(kSecond));
+  EXPECT_TRUE(Checked(kThird));
+  EXPECT_TRUE(Checked(kOther));
+  // Each click told the procedure, which did not end the dialog for them.
+  EXPECT_EQ(record.commands, (std::vector<int>{kSecond, kOther, kThird}));
+  EXPECT_FALSE(closed);
+}
+
+TEST_F(DialogTest, CheckRadioButtonSetsOneAndClearsTheRestOfTheRange) {
+  Open();
+  driver.Call([] {
+    SendDlgItemMessageW(record.dialog, kOther, BM_SETCHECK, BST_CHECKED, 0);
+    CheckRadioButton(record.dialog, kFirst, kThird, kSecond);
+  });
+  EXPECT_EQ(SendDlgItemMessageW(record.dialog, kSecond, BM_GETCHECK, 0, 0),
+            static_cast<LRESULT>(BST_CHECKED));
+  EXPECT_FALSE(Checked(kFirst));
+  EXPECT_TRUE(Checked(kOther)) << "outside the range";
+  driver.Call([] { CheckRadioButton(record.dialog, kFirst, kThird, kThird); });
+  EXPECT_FALSE(Checked(kSecond));
+  EXPECT_TRUE(Checked(kThird));
+  driver.Call([] { CheckRadioButton(record.dialog, kFirst, kThird, 0); });
+  EXPECT_FALSE(Checked(kFirst) || Checked(kSecond) || Checked(kThird)) << "none selected";
+}
+
+TEST_F(DialogTest, EndDialogGivesItsResultAndTracesOpenAndEnd) {
+  Open();
+  EXPECT_FALSE(IsWindowEnabled(owner)) << "the owner is disabled while the dialog runs";
+  ASSERT_TRUE(driver.Press(u"Stop"));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(result, kStop);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_FALSE(IsWindow(record.dialog));
+  EXPECT_EQ(GetActiveWindow(), owner);
+  // A template that is not one of the game's resources has number -1.
+  EXPECT_EQ(driver.Trace(), (std::vector<std::string>{"0 dialog -1", "0 enddialog -1 11"}));
+}
+
+TEST_F(DialogTest, AGameDialogIsTracedByItsResourceNumber) {
+  record.endOnCommand = true;
+  const auto* settings = static_cast<const DLGTEMPLATE*>(
+      LoadResource(nullptr, FindResourceW(nullptr, MAKEINTRESOURCEW(106), RT_DIALOG)));
+  ASSERT_NE(settings, nullptr);
+  Open(settings);
+  ASSERT_TRUE(driver.Press(u"Cancel"));
+  EXPECT_EQ(driver.Trace(), (std::vector<std::string>{"0 dialog 106", "0 enddialog 106 1006"}));
+}
+
+TEST_F(DialogTest, TicksGoOnAndTheOwnerGetsNoKeysWhileTheDialogRuns) {
+  driver.Call([this] { SetTimer(owner, 1, 100, nullptr); });
+  Open();
+  driver.Advance(300);
+  EXPECT_EQ(record.tickCount, 3);
+  driver.Key(VK_ESCAPE);
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+struct KeyCase {
+  const char* name;
+  std::vector<WORD> keys;
+  std::vector<int> commands;  // what reached the procedure
+  int checked;                // the radio button of the first group then checked, 0: none
+};
+
+class DialogKeyTest : public DialogTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(DialogKeyTest, KeysMoveTheFocusAndPressButtons) {
+  const KeyCase& c = GetParam();
+  record.endOnCommand = false;
+  Open();
+  for (WORD key : c.keys) {
+    driver.Key(key);
+  }
+  EXPECT_EQ(record.commands, c.commands);
+  for (int id : {kFirst, kSecond, kThird}) {
+    EXPECT_EQ(Checked(id), id == c.checked) << id;
+  }
+}
+
+// The focus starts on radio button One. Tab visits each radio group once,
+// then the push buttons.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogKeyTest,
+    ::testing::Values(
+        KeyCase{"EnterPressesTheDefaultButton", {VK_RETURN}, {kGo}, 0},
+        KeyCase{"EscapeGivesCancel", {VK_ESCAPE}, {IDCANCEL}, 0},
+        KeyCase{"SpaceSelectsTheFocusedRadioButton", {VK_SPACE}, {kFirst}, kFirst},
+        KeyCase{"DownMovesTheSelectionWithinTheGroup", {VK_DOWN, VK_DOWN}, {kSecond, kThird},
+                kThird},
+        KeyCase{"UpWrapsAroundTheGroup", {VK_UP}, {kThird}, kThird},
+        KeyCase{"TabThenSpacePressesTheNextGroup", {VK_TAB, VK_SPACE}, {kOther}, 0},
+        KeyCase{"EnterOnAFocusedPushButtonPressesIt",
+                {VK_TAB, VK_TAB, VK_TAB, VK_RETURN},
+                {kStop},
+                0},
+        KeyCase{"TabWrapsToTheFirstStop", {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_SPACE}, {kFirst},
+                kFirst}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, FullScreenDialogWithDoneButton) {
+  record.shellFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+  Open();
+  RECT r;
+  GetWindowRect(record.dialog, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 26);
+  EXPECT_EQ(r.right, 240);
+  EXPECT_EQ(r.bottom, 294);
+  // The Done button stands in the navigation bar: its white frame is there.
+  const auto centre = platform::Sys().doneButtonCentre();
+  ASSERT_TRUE(centre.has_value());
+  EXPECT_LT(centre->y, 26);
+  const platform::Surface screen = driver.Screen();
+  int white = 0;
+  for (int x = centre->x - 20; x < centre->x + 20; ++x) {
+    white += screen.Pixel(x, centre->y) == 0xFFFFFF ? 1 : 0;
+  }
+  EXPECT_GE(white, 2);
+  driver.SaveScreenshot("/tmp/tirvo-dialog-full-screen.png");
+
+  ASSERT_TRUE(driver.Press(u"ok"));
+  EXPECT_EQ(record.commands, (std::vector<int>{IDOK}));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_FALSE(platform::Sys().doneButtonCentre().has_value()) << "the owner asked for none";
+}
+
+TEST_F(DialogTest, NoDoneButtonUnlessTheDialogAsks) {
+  record.shellFlags = SHIDIF_SIZEDLGFULLSCREEN;
+  Open();
+  EXPECT_FALSE(driver.Press(u"ok"));
+  driver.Tap(216, 13);  // where Done would be
+  EXPECT_TRUE(record.commands.empty());
+  EXPECT_FALSE(closed);
+}
+
+TEST_F(DialogTest, GameDialogsFillTheScreenAndCloseWithDone) {
+  // Also leaves screenshots to look at while working on the look.
+  for (WORD number : {WORD{103}, WORD{106}}) {
+    record = Record{};
+    record.shellFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
+    closed = false;
+    const auto* dialogTemplate = static_cast<const DLGTEMPLATE*>(
+        LoadResource(nullptr, FindResourceW(nullptr, MAKEINTRESOURCEW(number), RT_DIALOG)));
+    Open(dialogTemplate);
+    if (number == 106) {
+      driver.Call([] { CheckRadioButton(record.dialog, 1010, 1013, 1011); });
+    }
+    driver.SaveScreenshot("/tmp/tirvo-dialog-" + std::to_string(number) + ".png");
+    ASSERT_TRUE(driver.Press(u"ok"));
+    EXPECT_TRUE(closed);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The input panel: raised for a window, typing into it without taking the
+// focus, lowered by dialogs that ask, toggled from the menu bar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/shell_services.h"
+#include "platform/core/system.h"
+#include "platform/headless/driver.h"
+#include "platform/include/dialogs.h"
+#include "platform/include/shell.h"
+#include "platform/include/window.h"
+
+namespace {
+
+struct Seen {
+  HWND main = nullptr;
+  HWND bar = nullptr;
+  std::vector<std::string> events;
+  SHACTIVATEINFO activateInfo{};
+};
+Seen seen;
+
+LRESULT MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      SHMENUBARINFO info{};
+      info.hwndParent = window;
+      info.nToolBarId = 102;
+      SHCreateMenuBar(&info);
+      seen.bar = info.hwndMB;
+      SHSipPreference(window, SIP_UP);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      seen.events.push_back(LOWORD(wParam) == WA_INACTIVE ? "inactive" : "active");
+      SHHandleWMActivate(window, wParam, lParam, &seen.activateInfo, 0);
+      return 0;
+    case WM_CHAR:
+      seen.events.push_back("char " + std::to_string(wParam));
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+// A full-screen dialog that lowers the panel, closed by Done.
+INT_PTR LoweringDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    SHINITDLGINFO info{SHIDIM_FLAGS, dialog,
+                       SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN};
+    SHInitDialog(&info);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    EndDialog(dialog, IDOK);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+const DLGITEMTEMPLATE kItems[] = {{0x50010001, 0, 8, 8, 40, 14, 1, u"BUTTON", u"Fine"}};
+const DLGTEMPLATE kDialog = {0x80C00040, 0, 0, 0, 100, 60, u"Lowers", u"System", 8, kItems, 1};
+
+class InputPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seen = Seen{};
+    driver.Call([] {
+      WNDCLASSW windowClass{};
+      windowClass.lpfnWndProc = MainProcedure;
+      windowClass.lpszClassName = u"Main";
+      RegisterClassW(&windowClass);
+      seen.main = CreateWindowExW(0, u"Main", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+      // Shortened by the menu bar, as the game does.
+      MoveWindow(seen.main, 0, 26, 240, 268, FALSE);
+    });
+    seen.events.clear();
+  }
+
+  bool TapKey(char16_t character) {
+    const auto at = platform::InputPanelKeyCentre(character);
+    if (!at) {
+      return false;
+    }
+    driver.Tap(at->x, at->y);
+    return true;
+  }
+
+  void TapKeyboardButton() {
+    // The keyboard button sits at the right end of the menu bar.
+    driver.Tap(230, 307);
+  }
+
+  headless::Driver driver{headless::IdleProgram};
+};
+
+TEST_F(InputPanelTest, RaisedPanelStandsAboveTheMenuBar) {
+  ASSERT_TRUE(platform::InputPanelShown());
+  HWND panel = platform::WindowAt(120, 250);
+  ASSERT_NE(panel, seen.main);
+  RECT r;
+  GetWindowRect(panel, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 214);
+  EXPECT_EQ(r.right, 240);
+  EXPECT_EQ(r.bottom, 294);
+  EXPECT_EQ(GetActiveWindow(), seen.main);
+  driver.SaveScreenshot("/tmp/tirvo-input-panel.png");
+}
+
+TEST_F(InputPanelTest, TapsTypeIntoTheMainWindowWithoutTakingTheFocus) {
+  for (char16_t key : std::u16string(u"TIRVO")) {
+    ASSERT_TRUE(TapKey(key));
+  }
+  ASSERT_TRUE(TapKey(8));
+  ASSERT_TRUE(TapKey(13));
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"char 116", "char 105", "char 114", "char 118",
+                                                   "char 111", "char 8", "char 13"}))
+      << "no activation changes either";
+  EXPECT_EQ(GetActiveWindow(), seen.main);
+  EXPECT_EQ(GetFocus(), seen.main);
+  // The keyboard still types into the main window.
+  driver.Type(u"a");
+  EXPECT_EQ(seen.events.back(), "char 97");
+}
+
+TEST_F(InputPanelTest, StaysBelowBoxesAndTypesNothingWhileOneIsOpen) {
+  int answer = 0;
+  driver.Call([&] { answer = MessageBoxW(seen.main, u"Hold on", u" Tirvo", MB_OK); });
+  const auto& z = platform::Sys().zOrder;
+  HWND panel = platform::WindowAt(120, 290);
+  HWND box = GetActiveWindow();
+  const auto at = [&](HWND w) { return std::find(z.begin(), z.end(), w) - z.begin(); };
+  EXPECT_LT(at(seen.main), at(panel));
+  EXPECT_LT(at(panel), at(box));
+  ASSERT_TRUE(TapKey(u'Q'));
+  driver.Key(VK_RETURN);
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_EQ(std::count(seen.events.begin(), seen.events.end(), "char 113"), 0);
+}
+
+TEST_F(InputPanelTest, ADialogThatAsksLowersItUntilItCloses) {
+  INT_PTR result = 0;
+  driver.Call([&] {
+    result = DialogBoxIndirectParamW(nullptr, &kDialog, seen.main, LoweringDialog, 0);
+  });
+  EXPECT_FALSE(platform::InputPanelShown());
+  EXPECT_FALSE(platform::InputPanelKeyCentre(u'Q').has_value());
+  EXPECT_TRUE(seen.activateInfo.fSipUp) << "remembered as the main window left";
+  ASSERT_TRUE(driver.Press(u"ok"));
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(platform::InputPanelShown());
+  EXPECT_EQ(GetActiveWindow(), seen.main);
+  ASSERT_TRUE(TapKey(u'Z'));
+  EXPECT_EQ(seen.events.back(), "char 122");
+}
+
+TEST_F(InputPanelTest, TheMenuBarKeyboardButtonTogglesIt) {
+  TapKeyboardButton();
+  EXPECT_FALSE(platform::InputPanelShown());
+  EXPECT_EQ(platform::WindowAt(120, 250), seen.main);
+  TapKeyboardButton();
+  EXPECT_TRUE(platform::InputPanelShown());
+  EXPECT_EQ(GetActiveWindow(), seen.main);
+  EXPECT_TRUE(seen.events.empty()) << "no activation changes, no keys";
+}
+
+TEST_F(InputPanelTest, LoweredByTheWindowItServes) {
+  driver.Call([] { SHSipPreference(seen.main, SIP_DOWN); });
+  EXPECT_FALSE(platform::InputPanelShown());
+  driver.Call([] { SHSipPreference(seen.main, SIP_UP); });
+  EXPECT_TRUE(platform::InputPanelShown());
+}
+
+}  // namespace
