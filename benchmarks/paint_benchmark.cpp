@@ -26,6 +26,11 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
+// Every allocation of the program goes through here and is counted. The
+// compiler takes free() of what operator new returned for a mismatch; here it
+// is the pair by construction.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -33,6 +38,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -131,16 +137,26 @@ void TypedLetterRepaint(HWND window) {
   UpdateWindow(window);
 }
 
+// The drawing alone, on a window surface, without the paint bookkeeping.
+void DrawBoardOnWindowSurface(HWND window) {
+  HDC dc = GetDC(window);
+  DrawStatusLine(window);
+  DrawBoard(window, dc);
+  ReleaseDC(window, dc);
+}
+
 void ComposeDeviceScreen(HWND) { platform::ComposeScreen(); }
 
 void BM_FullBoardPaint(benchmark::State& state) { OnBoard(state, FullBoardPaint); }
 void BM_TickRepaint(benchmark::State& state) { OnBoard(state, TickRepaint); }
 void BM_TypedLetterRepaint(benchmark::State& state) { OnBoard(state, TypedLetterRepaint); }
+void BM_DrawBoardOnly(benchmark::State& state) { OnBoard(state, DrawBoardOnWindowSurface); }
 void BM_ComposeScreen(benchmark::State& state) { OnBoard(state, ComposeDeviceScreen); }
 
 BENCHMARK(BM_FullBoardPaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedLetterRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawBoardOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

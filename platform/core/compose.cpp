@@ -18,11 +18,23 @@ constexpr int kTitleIndent = 6;
 // The bar the platform draws when no one has set a drawing of their own: the
 // active window's title in white on a dark bar.
 void DrawPlainNavigationBar(Surface& screen) {
-  DeviceContext bar;
-  bar.surface = &screen;
-  bar.clip.push_back(kNavigationBar);
-  bar.backgroundMode = TRANSPARENT;
-  bar.textColor = ColorFromPixel(kTitleInk);
+  // Kept from one composition to the next so that its clip list is not made
+  // again each time; only the program thread composes.
+  static DeviceContext bar;
+  bar = DeviceContext{.kind = DeviceContext::Kind::Memory,
+                      .window = nullptr,
+                      .surface = &screen,
+                      .originX = 0,
+                      .originY = 0,
+                      .clip = std::move(bar.clip),
+                      .font = nullptr,
+                      .brush = nullptr,
+                      .pen = nullptr,
+                      .bitmap = nullptr,
+                      .textColor = ColorFromPixel(kTitleInk),
+                      .backgroundColor = 0,
+                      .backgroundMode = TRANSPARENT};
+  bar.clip.assign(1, kNavigationBar);
   FillClipped(&bar, kNavigationBar, kPlainBar);
 
   HWND active = Sys().activeWindow != nullptr ? TopLevelOf(Sys().activeWindow) : nullptr;
