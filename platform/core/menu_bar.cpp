@@ -470,6 +470,7 @@ void PaintBar(HWND bar, HDC dc) {
   RECT client;
   GetClientRect(bar, &client);
   chrome::Fill(dc, client, chrome::kTitleBackground);
+  chrome::Fill(dc, RECT{0, 0, client.right, 1}, kBarEdge);
   if (state == nullptr) {
     return;
   }
@@ -477,14 +478,15 @@ void PaintBar(HWND bar, HDC dc) {
     const BarButton& button = state->buttons[i];
     const bool lit = state->open == static_cast<int>(i) || state->pressed == static_cast<int>(i);
     if (lit) {
-      chrome::Fill(dc, button.rect, kBarOpen);
+      chrome::Fill(dc, RECT{button.rect.left, 1, button.rect.right, button.rect.bottom}, kBarOpen);
     }
     chrome::CenteredText(dc, button.label, button.rect,
                          button.enabled ? chrome::kTitleText : chrome::kDisabledText, true);
   }
   const bool panelUp = InputPanelShown();
   if (panelUp || state->pressed == kKeyboard) {
-    chrome::Fill(dc, state->keyboardButton, kBarOpen);
+    chrome::Fill(dc, RECT{state->keyboardButton.left, 1, state->keyboardButton.right, kBarHeight},
+                 kBarOpen);
   }
   DrawKeyboardIcon(dc, state->keyboardButton, chrome::kTitleText);
 }

@@ -50,6 +50,8 @@ void DrawBar(Surface& screen) {
   HBITMAP bitmap = CreateBitmapObject(kBarWidth, kBarHeight);
   HGDIOBJ previous = SelectObject(dc, bitmap);
   chrome::Fill(dc, RECT{0, 0, kBarWidth, kBarHeight}, chrome::kTitleBackground);
+  // A lighter edge keeps the bar apart from a dark picture below it.
+  chrome::Fill(dc, RECT{0, kBarHeight - 1, kBarWidth, kBarHeight}, kBarEdge);
 
   HWND active = ActiveTopLevel();
   const bool done = WantsDoneButton(active);

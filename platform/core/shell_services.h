@@ -28,6 +28,10 @@ struct MenuObject {
 
 namespace platform {
 
+// The lighter edge of the navigation bar and the menu bar toward the work
+// area, so they stand apart from a dark picture, as 0x00BBGGRR.
+constexpr COLORREF kBarEdge = 0x00C88060;
+
 // Installs the core's hooks (navigation bar drawing and taps, the Done
 // button, menu access keys, icons in static controls) once after each reset
 // of the platform. Every shell service calls it first.
