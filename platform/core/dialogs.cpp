@@ -1,6 +1,8 @@
 // Dialogs from templates: a platform window with its controls, run with its
 // own nested loop while the owner is disabled, and the shell's full-screen
 // set-up of a dialog.
+#include "platform/include/dialogs.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -11,7 +13,6 @@
 #include "platform/core/controls.h"
 #include "platform/core/shell_services.h"
 #include "platform/core/system.h"
-#include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"
 #include "platform/include/resources.h"
 #include "platform/include/shell.h"
@@ -156,9 +157,10 @@ void MoveAmongTabStops(HWND dialog, int step) {
 // Moves the selection by step within the focused radio button's group.
 void MoveWithinGroup(HWND dialog, HWND radio, int step) {
   std::vector<HWND> group = RadioGroupOf(radio);
-  group.erase(std::remove_if(group.begin(), group.end(),
-                             [&](HWND member) { return member != radio && !CanFocus(Live(member)); }),
-              group.end());
+  group.erase(
+      std::remove_if(group.begin(), group.end(),
+                     [&](HWND member) { return member != radio && !CanFocus(Live(member)); }),
+      group.end());
   const int count = static_cast<int>(group.size());
   const int index = static_cast<int>(std::find(group.begin(), group.end(), radio) - group.begin());
   HWND next = group[static_cast<std::size_t>(((index + step) % count + count) % count)];
@@ -277,8 +279,7 @@ SIZE BaseUnits() {
   return SIZE{std::max<LONG>(1, metrics.tmAveCharWidth), std::max<LONG>(1, metrics.tmHeight)};
 }
 
-void CreateControls(HWND dialog, const DLGTEMPLATE& dialogTemplate, HINSTANCE instance,
-                    SIZE base) {
+void CreateControls(HWND dialog, const DLGTEMPLATE& dialogTemplate, HINSTANCE instance, SIZE base) {
   for (int i = 0; i < dialogTemplate.itemCount; ++i) {
     const DLGITEMTEMPLATE& item = dialogTemplate.items[i];
     const bool textIsNumber = IS_INTRESOURCE(item.text);

@@ -47,9 +47,9 @@ std::vector<PanelKey> Layout() {
     const int indent = row * kKeyWidth / 2 + (row == 2 ? kKeyWidth / 2 : 0);
     for (std::size_t i = 0; i < letters.size(); ++i) {
       const int left = indent + static_cast<int>(i) * kKeyWidth;
-      keys.push_back(PanelKey{std::u16string(1, letters[i]),
-                              static_cast<char16_t>(letters[i] - u'A' + u'a'),
-                              RECT{left, row * kRowHeight, left + kKeyWidth, (row + 1) * kRowHeight}});
+      keys.push_back(
+          PanelKey{std::u16string(1, letters[i]), static_cast<char16_t>(letters[i] - u'A' + u'a'),
+                   RECT{left, row * kRowHeight, left + kKeyWidth, (row + 1) * kRowHeight}});
     }
   }
   keys.push_back(PanelKey{u"Backspace", 8, RECT{0, 3 * kRowHeight, kPanelWidth / 2, kPanelHeight}});

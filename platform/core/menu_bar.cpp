@@ -58,8 +58,8 @@ constexpr int kKeyboard = -2;
 
 // How a popup ended.
 struct PopupOutcome {
-  WORD command = 0;     // the item chosen, 0 when none
-  int switchTo = -1;    // another button of the bar to open next
+  WORD command = 0;   // the item chosen, 0 when none
+  int switchTo = -1;  // another button of the bar to open next
   bool byKeyboard = false;
 };
 
@@ -173,7 +173,8 @@ void PaintPopup(HWND popup, HDC dc) {
     // The mnemonic letter is underlined.
     for (std::size_t k = 0; k + 1 < item.text.size(); ++k) {
       if (item.text[k] == u'&' && item.text[k + 1] != u'&') {
-        const int before = chrome::Measure(chrome::WithoutMnemonic(item.text.substr(0, k)), false).cx;
+        const int before =
+            chrome::Measure(chrome::WithoutMnemonic(item.text.substr(0, k)), false).cx;
         const int width = chrome::Measure(item.text.substr(k + 1, 1), false).cx;
         chrome::Fill(dc, RECT{x + before, y + ascent + 1, x + before + width, y + ascent + 2}, ink);
         break;
@@ -653,16 +654,16 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     return FALSE;
   }
   info->hwndMB = nullptr;
-  HRSRC description =
-      FindResourceW(info->hInstRes, MAKEINTRESOURCEW(static_cast<WORD>(info->nToolBarId)), RT_RCDATA);
+  HRSRC description = FindResourceW(
+      info->hInstRes, MAKEINTRESOURCEW(static_cast<WORD>(info->nToolBarId)), RT_RCDATA);
   const auto* words = static_cast<const WORD*>(LoadResource(info->hInstRes, description));
   const std::size_t wordCount = SizeofResource(info->hInstRes, description) / sizeof(WORD);
   if (words == nullptr || wordCount < kHeaderWords ||
       wordCount < kHeaderWords + std::size_t{words[1]} * kButtonWords) {
     return FALSE;
   }
-  const auto* menu = static_cast<const MENUTEMPLATE*>(
-      LoadResource(info->hInstRes, FindResourceW(info->hInstRes, MAKEINTRESOURCEW(words[0]), RT_MENU)));
+  const auto* menu = static_cast<const MENUTEMPLATE*>(LoadResource(
+      info->hInstRes, FindResourceW(info->hInstRes, MAKEINTRESOURCEW(words[0]), RT_MENU)));
   if (menu == nullptr) {
     return FALSE;
   }

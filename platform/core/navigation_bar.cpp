@@ -67,14 +67,15 @@ void DrawBar(Surface& screen) {
       chrome::Fill(dc, kDoneButton, chrome::kTitleText);
     }
     chrome::Outline(dc, kDoneButton, chrome::kTitleText);
-    chrome::CenteredText(dc, u"ok", kDoneButton, pressed ? chrome::kTitleBackground : chrome::kTitleText,
-                         true);
+    chrome::CenteredText(dc, u"ok", kDoneButton,
+                         pressed ? chrome::kTitleBackground : chrome::kTitleText, true);
   }
 
   if (const BitmapObject* picture = AsBitmap(bitmap)) {
     for (int y = 0; y < kBarHeight && y + kNavigationBar.top < screen.height; ++y) {
       for (int x = 0; x < kBarWidth && x < screen.width; ++x) {
-        screen.SetPixel(x + kNavigationBar.left, y + kNavigationBar.top, picture->surface.Pixel(x, y));
+        screen.SetPixel(x + kNavigationBar.left, y + kNavigationBar.top,
+                        picture->surface.Pixel(x, y));
       }
     }
   }
@@ -87,7 +88,8 @@ void DrawBar(Surface& screen) {
 // down and up on the Done button sends IDOK to the dialog.
 bool TapBar(int x, int y, bool down) {
   HWND active = ActiveTopLevel();
-  const bool onDone = WantsDoneButton(active) && AcceptsInput(active) && Contains(kDoneButton, x, y);
+  const bool onDone =
+      WantsDoneButton(active) && AcceptsInput(active) && Contains(kDoneButton, x, y);
   if (down) {
     CloseOpenPopup();
     donePressed = onDone;

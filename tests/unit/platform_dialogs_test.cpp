@@ -36,7 +36,16 @@ const DLGITEMTEMPLATE kItems[] = {
     {0x50010000, 0, 56, 96, 40, 14, kStop, u"BUTTON", u"Stop"},
 };
 const DLGTEMPLATE kDialog = {
-    0x80C00040, 0, 0, 0, 120, 116, u"Test Dialog", u"System", 8, kItems,
+    0x80C00040,
+    0,
+    0,
+    0,
+    120,
+    116,
+    u"Test Dialog",
+    u"System",
+    8,
+    kItems,
     sizeof kItems / sizeof kItems[0],
 };
 
@@ -106,9 +115,7 @@ class DialogTest : public ::testing::Test {
     });
   }
 
-  bool Checked(int id) {
-    return IsDlgButtonChecked(record.dialog, id) == BST_CHECKED;
-  }
+  bool Checked(int id) { return IsDlgButtonChecked(record.dialog, id) == BST_CHECKED; }
 
   headless::Driver driver{headless::IdleProgram};
   HWND owner = nullptr;
@@ -245,15 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EnterPressesTheDefaultButton", {VK_RETURN}, {kGo}, 0},
         KeyCase{"EscapeGivesCancel", {VK_ESCAPE}, {IDCANCEL}, 0},
         KeyCase{"SpaceSelectsTheFocusedRadioButton", {VK_SPACE}, {kFirst}, kFirst},
-        KeyCase{"DownMovesTheSelectionWithinTheGroup", {VK_DOWN, VK_DOWN}, {kSecond, kThird},
-                kThird},
+        KeyCase{
+            "DownMovesTheSelectionWithinTheGroup", {VK_DOWN, VK_DOWN}, {kSecond, kThird}, kThird},
         KeyCase{"UpWrapsAroundTheGroup", {VK_UP}, {kThird}, kThird},
         KeyCase{"TabThenSpacePressesTheNextGroup", {VK_TAB, VK_SPACE}, {kOther}, 0},
-        KeyCase{"EnterOnAFocusedPushButtonPressesIt",
-                {VK_TAB, VK_TAB, VK_TAB, VK_RETURN},
-                {kStop},
-                0},
-        KeyCase{"TabWrapsToTheFirstStop", {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_SPACE}, {kFirst},
+        KeyCase{
+            "EnterOnAFocusedPushButtonPressesIt", {VK_TAB, VK_TAB, VK_TAB, VK_RETURN}, {kStop}, 0},
+        KeyCase{"TabWrapsToTheFirstStop",
+                {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_SPACE},
+                {kFirst},
                 kFirst}),
     [](const auto& info) { return std::string(info.param.name); });
 

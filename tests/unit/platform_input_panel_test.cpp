@@ -145,9 +145,8 @@ TEST_F(InputPanelTest, StaysBelowBoxesAndTypesNothingWhileOneIsOpen) {
 
 TEST_F(InputPanelTest, ADialogThatAsksLowersItUntilItCloses) {
   INT_PTR result = 0;
-  driver.Call([&] {
-    result = DialogBoxIndirectParamW(nullptr, &kDialog, seen.main, LoweringDialog, 0);
-  });
+  driver.Call(
+      [&] { result = DialogBoxIndirectParamW(nullptr, &kDialog, seen.main, LoweringDialog, 0); });
   EXPECT_FALSE(platform::InputPanelShown());
   EXPECT_FALSE(platform::InputPanelKeyCentre(u'Q').has_value());
   EXPECT_TRUE(seen.activateInfo.fSipUp) << "remembered as the main window left";

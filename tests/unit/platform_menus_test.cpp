@@ -322,8 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Strings, LoadStringTest,
                                            StringCase{40008, 100, u"Game", 4},
                                            StringCase{40011, 100, u"Options", 7},
                                            StringCase{40011, 4, u"Opt", 3},
-                                           StringCase{1, 1, u"", 0},
-                                           StringCase{2, 100, u"", 0}));
+                                           StringCase{1, 1, u"", 0}, StringCase{2, 100, u"", 0}));
 
 TEST(ResourcesTest, FindsByNumberAndType) {
   HRSRC bar = FindResourceW(nullptr, MAKEINTRESOURCEW(102), RT_RCDATA);
