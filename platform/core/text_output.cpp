@@ -60,7 +60,6 @@ bool DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const RECT* rec
   if (face == nullptr) return false;
   Surface& surface = *dc.surface;
 
-  const RECT everything{-(1 << 29), -(1 << 29), 1 << 29, 1 << 29};
   RECT limit = RECT{0, 0, surface.width, surface.height};
   RECT given{};
   if (rect != nullptr) {
@@ -81,7 +80,7 @@ bool DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const RECT* rec
   const std::uint32_t ink = PixelFromColor(dc.textColor);
   const int baseline = top + face->Ascent();
   for (const RECT& clip : dc.clip) {
-    const RECT area = Overlap(Overlap(clip, limit), everything);
+    const RECT area = Overlap(clip, limit);
     if (Empty(area)) continue;
     int pen = left;
     for (int i = 0; i < count; ++i) {
