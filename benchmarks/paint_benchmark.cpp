@@ -62,9 +62,9 @@ HWND MakeBoard() {
   windowClass.lpszClassName = u"PaintBenchmark";
   windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
   RegisterClassW(&windowClass);
-  HWND window = CreateWindowExW(0, u"PaintBenchmark", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window =
+      CreateWindowExW(0, u"PaintBenchmark", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   HDC dc = GetDC(window);
   GetTextMetricsW(dc, &textMetrics);
   ReleaseDC(window, dc);

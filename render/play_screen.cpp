@@ -94,7 +94,8 @@ void DrawBoard(HWND window, HDC dc) {
     }
   }
   if (GameState.bannerShown) {
-    DrawTextAt(window, GameState.bannerText, BANNER_X, 10 * H + 32, CLR_BLUE, GameState.bannerColor);
+    DrawTextAt(window, GameState.bannerText, BANNER_X, 10 * H + 32, CLR_BLUE,
+               GameState.bannerColor);
   }
 }
 

@@ -126,8 +126,7 @@ void PaintBackground(HDC dc, HBITMAP picture, int x, int y, int width, int heigh
   }
   HDC memory = CreateCompatibleDC(dc);
   const HGDIOBJ previousBitmap = SelectObject(memory, picture);
-  StretchBlt(dc, x, y, width, height, memory, sourceX, sourceY, sourceWidth, sourceHeight,
-             SRCCOPY);
+  StretchBlt(dc, x, y, width, height, memory, sourceX, sourceY, sourceWidth, sourceHeight, SRCCOPY);
   SelectObject(memory, previousBitmap);
   DeleteDC(memory);
 }

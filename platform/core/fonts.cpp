@@ -189,8 +189,9 @@ int PixelSizeForCellHeight(FT_Face face, int cellHeight) {
     const auto [ascent, descent] = VerticalMetrics(face);
     const int height = ascent + descent;
     const int distance = std::abs(height - cellHeight);
-    const bool better = best == 0 || distance < bestDistance ||
-                        (distance == bestDistance && (height <= cellHeight || bestHeight > cellHeight));
+    const bool better =
+        best == 0 || distance < bestDistance ||
+        (distance == bestDistance && (height <= cellHeight || bestHeight > cellHeight));
     if (better) {
       best = size;
       bestDistance = distance;

@@ -17,11 +17,11 @@ namespace platform {
 // One rasterized glyph: an 8-bit coverage bitmap placed relative to the pen
 // position on the baseline, and the advance to the next pen position.
 struct Glyph {
-  int left = 0;     // pixels from the pen to the bitmap's first column
-  int top = 0;      // pixels from the baseline up to the bitmap's first row
+  int left = 0;  // pixels from the pen to the bitmap's first column
+  int top = 0;   // pixels from the baseline up to the bitmap's first row
   int width = 0;
   int rows = 0;
-  int advance = 0;  // whole pixels
+  int advance = 0;                     // whole pixels
   std::vector<std::uint8_t> coverage;  // rows * width, 0 (none) to 255 (full)
 };
 
@@ -33,8 +33,8 @@ class FontFace {
     std::string file;
     int index = 0;
     std::u16string family;
-    bool bold = false;           // drawn bold (by its own style or emboldened)
-    bool emboldened = false;     // the family has no bold style: thicken the outlines
+    bool bold = false;        // drawn bold (by its own style or emboldened)
+    bool emboldened = false;  // the family has no bold style: thicken the outlines
     bool italic = false;
   };
 

@@ -41,7 +41,7 @@ struct StockObjects {
   }
 
   std::array<GdiObject*, 8> All() {
-    return {&whiteBrush, &blackBrush, &nullBrush, &whitePen,
+    return {&whiteBrush, &blackBrush, &nullBrush,  &whitePen,
             &blackPen,   &nullPen,    &systemFont, &defaultBitmap};
   }
   bool Holds(const GdiObject* object) {
@@ -208,7 +208,8 @@ bool Copy(DeviceContext& destination, const RECT& target, DeviceContext& source,
       const long long offset = 2LL * (y - target.top) + 1;
       const int sy = originY + static_cast<int>(offset * sourceHeight / (2LL * height));
       if (sy < 0 || sy >= from->height) continue;
-      const std::uint32_t* sourceRow = from->pixels.data() + static_cast<std::size_t>(sy) * from->width;
+      const std::uint32_t* sourceRow =
+          from->pixels.data() + static_cast<std::size_t>(sy) * from->width;
       std::uint32_t* row = to.pixels.data() + static_cast<std::size_t>(y) * to.width;
       for (int x = area.left; x < area.right; ++x) {
         const int sx = columns[x - area.left];
@@ -244,8 +245,9 @@ BitmapObject* AsBitmap(HGDIOBJ object) {
 
 BrushObject* AsBrush(HGDIOBJ object) {
   GdiObject* valid = Valid(object);
-  return valid != nullptr && valid->kind == GdiObject::Kind::Brush ? static_cast<BrushObject*>(valid)
-                                                                   : nullptr;
+  return valid != nullptr && valid->kind == GdiObject::Kind::Brush
+             ? static_cast<BrushObject*>(valid)
+             : nullptr;
 }
 
 PenObject* AsPen(HGDIOBJ object) {
@@ -254,7 +256,8 @@ PenObject* AsPen(HGDIOBJ object) {
                                                                  : nullptr;
 }
 
-HDC CreateWindowContext(HWND window, DeviceContext::Kind kind, const std::vector<RECT>* clientClip) {
+HDC CreateWindowContext(HWND window, DeviceContext::Kind kind,
+                        const std::vector<RECT>* clientClip) {
   if (Live(window) == nullptr) return nullptr;
   WindowObject* top = Live(TopLevelOf(window));
   if (top == nullptr) return nullptr;
@@ -529,7 +532,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   platform::FillClipped(context, RECT{figure.left, figure.top, figure.right, figure.top + 1}, ink);
   platform::FillClipped(context, RECT{figure.left, figure.bottom - 1, figure.right, figure.bottom},
                         ink);
-  platform::FillClipped(context, RECT{figure.left, figure.top, figure.left + 1, figure.bottom}, ink);
+  platform::FillClipped(context, RECT{figure.left, figure.top, figure.left + 1, figure.bottom},
+                        ink);
   platform::FillClipped(context, RECT{figure.right - 1, figure.top, figure.right, figure.bottom},
                         ink);
   return TRUE;

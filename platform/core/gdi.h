@@ -55,7 +55,7 @@ struct DeviceContext {
   Kind kind = Kind::Window;
   HWND window = nullptr;
   platform::Surface* surface = nullptr;  // null for a memory context without a bitmap
-  int originX = 0;                      // client (0, 0) within the surface
+  int originX = 0;                       // client (0, 0) within the surface
   int originY = 0;
   std::vector<RECT> clip;  // surface coordinates; drawing lands only inside these
   HGDIOBJ font = nullptr;

@@ -72,7 +72,8 @@ HBITMAP LoadGifPicture(const std::string& file) {
       const int index = frame.RasterBits[static_cast<std::size_t>(y) * place.Width + x];
       if (index == transparent) continue;
       // An index beyond the table is a fault of the file; it shows black.
-      surface.SetPixel(column, row, index < colors->ColorCount ? PixelOf(colors->Colors[index]) : 0);
+      surface.SetPixel(column, row,
+                       index < colors->ColorCount ? PixelOf(colors->Colors[index]) : 0);
     }
   }
   return bitmap;

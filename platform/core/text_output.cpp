@@ -71,7 +71,8 @@ bool DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const RECT* rec
   const int left = x + dc.originX;
   const int top = y + dc.originY;
   const std::uint32_t background = PixelFromColor(dc.backgroundColor);
-  if ((options & ETO_OPAQUE) != 0 && rect != nullptr) FillClipped(&dc, Overlap(given, limit), background);
+  if ((options & ETO_OPAQUE) != 0 && rect != nullptr)
+    FillClipped(&dc, Overlap(given, limit), background);
   if (dc.backgroundMode == OPAQUE) {
     const RECT box{left, top, left + TextWidth(*face, text, count, dx), top + face->Height()};
     FillClipped(&dc, Overlap(box, limit), background);
@@ -85,7 +86,8 @@ bool DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const RECT* rec
     int pen = left;
     for (int i = 0; i < count; ++i) {
       const Glyph& glyph = face->GlyphFor(text[i]);
-      if (glyph.width > 0) BlendGlyph(surface, glyph, pen + glyph.left, baseline - glyph.top, area, ink);
+      if (glyph.width > 0)
+        BlendGlyph(surface, glyph, pen + glyph.left, baseline - glyph.top, area, ink);
       pen += dx != nullptr ? dx[i] : glyph.advance;
     }
   }

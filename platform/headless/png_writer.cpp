@@ -25,8 +25,8 @@ bool WritePng(const platform::Surface& surface, const std::string& path) {
   image.width = static_cast<png_uint_32>(surface.width);
   image.height = static_cast<png_uint_32>(surface.height);
   image.format = PNG_FORMAT_RGB;
-  const bool written =
-      png_image_write_to_file(&image, path.c_str(), 0, rows.data(), surface.width * 3, nullptr) != 0;
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, rows.data(),
+                                               surface.width * 3, nullptr) != 0;
   png_image_free(&image);
   return written;
 }

@@ -34,14 +34,10 @@ TEST_F(HighScoreScreenTest, NamesAndBestScoresStandOnTheBoardGrid) {
   const int names = 4 * W + 8;
   const int scores = 7 * W + 20;
   const Case cases[] = {
-      {u"Tirvo High Scores", 60, 4 * H, white},
-      {u"Novice", names, 6 * H + 12, red},
-      {u"Player", names, 7 * H + 18, red},
-      {u"Pro", names, 8 * H + 24, red},
-      {u"Expert", names, 9 * H + 30, red},
-      {u"0", scores, 6 * H + 12, red},
-      {u"7", scores, 7 * H + 18, red},
-      {u"1234", scores, 8 * H + 24, red},
+      {u"Tirvo High Scores", 60, 4 * H, white}, {u"Novice", names, 6 * H + 12, red},
+      {u"Player", names, 7 * H + 18, red},      {u"Pro", names, 8 * H + 24, red},
+      {u"Expert", names, 9 * H + 30, red},      {u"0", scores, 6 * H + 12, red},
+      {u"7", scores, 7 * H + 18, red},          {u"1234", scores, 8 * H + 24, red},
       {u"99", scores, 9 * H + 30, red},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 // The play screen on the headless device screen: cell frames and letters,
 // score, row times, arrows, status line and banner at their places, and the
 // partial repaints of a tick, a typed letter and a quick repaint.
+#include "render/play_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,6 @@
 #include "platform/include/drawing.h"
 #include "platform/include/text.h"
 #include "platform/include/window.h"
-#include "render/play_screen.h"
 #include "shell/shell_fields.h"
 #include "tests/support/screen_board.h"
 
@@ -84,9 +85,9 @@ TEST_F(PlayScreenTest, LettersStandInTheColourOfTheirMarkOnWhite) {
     const char16_t* letter;
     std::uint32_t color;
   };
-  for (const Case& c : {Case{0, 0, u"C", kGreen}, Case{1, 0, u"C", kGreen}, Case{1, 1, u"L", kRed},
-                        Case{1, 2, u"E", kOrange}, Case{1, 3, u"A", kOrange},
-                        Case{1, 4, u"N", kBlue}}) {
+  for (const Case& c :
+       {Case{0, 0, u"C", kGreen}, Case{1, 0, u"C", kGreen}, Case{1, 1, u"L", kRed},
+        Case{1, 2, u"E", kOrange}, Case{1, 3, u"A", kOrange}, Case{1, 4, u"N", kBlue}}) {
     SCOPED_TRACE(testing::Message() << "cell " << c.row << "," << c.column);
     const RECT box = BoldBox(c.letter, CellX(c.column), CellY(c.row));
     int solid = 0;
@@ -321,7 +322,8 @@ class PlayScreenWithoutPictureTest : public PlayScreenTest {
 TEST_F(PlayScreenWithoutPictureTest, TheWindowKeepsItsWhiteFillAndTheGameGoesOn) {
   Set([] { GameState.phase = Idle; });
   RepaintAll();
-  EXPECT_EQ(Count(Shot(), RECT{0, 0, clientWidth, clientHeight}, kWhite), clientWidth * clientHeight);
+  EXPECT_EQ(Count(Shot(), RECT{0, 0, clientWidth, clientHeight}, kWhite),
+            clientWidth * clientHeight);
 
   StartWord(u"CRANE");
   RepaintAll();

@@ -1,5 +1,7 @@
 // The drawing primitives on a window: the bold font's life, measuring, and
 // every primitive leaving the surface as it found it.
+#include "render/primitives.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,11 +9,10 @@
 
 #include "engine/colors.h"
 #include "engine/game_state.h"
-#include "shell/shell_fields.h"
 #include "platform/core/gdi.h"
 #include "platform/include/drawing.h"
 #include "platform/include/window.h"
-#include "render/primitives.h"
+#include "shell/shell_fields.h"
 #include "tests/support/screen_board.h"
 
 namespace {
@@ -66,7 +67,8 @@ TEST_F(PrimitivesTest, EveryPrimitiveLeavesTheSurfaceAsItCameIn) {
   const Case cases[] = {
       {"DrawScore", [](HDC dc) { DrawScore(dc, 12); }},
       {"DrawRowTime", [](HDC dc) { DrawRowTime(dc, 9, 2); }},
-      {"DrawRowTime low", [](HDC dc) {
+      {"DrawRowTime low",
+       [](HDC dc) {
          GameState.lowTime = 1;
          DrawRowTime(dc, 3, 2);
          GameState.lowTime = 0;
@@ -74,12 +76,10 @@ TEST_F(PrimitivesTest, EveryPrimitiveLeavesTheSurfaceAsItCameIn) {
       {"DrawCellFrame", [](HDC dc) { DrawCellFrame(dc, 18, 50, 30, 67); }},
       {"DrawRowArrow", [](HDC dc) { DrawRowArrow(dc, 6, 76); }},
       {"DrawCellLetter", [](HDC dc) { DrawCellLetter(dc, u'Q', CLR_ORANGE); }},
-      {"PaintBackground", [](HDC dc) {
-         PaintBackground(dc, backgroundBitmap, 0, 0, 50, 50, 0, 0, 10, 10);
-       }},
-      {"PaintBackground without a picture", [](HDC dc) {
-         PaintBackground(dc, nullptr, 0, 0, 50, 50, 0, 0, 10, 10);
-       }},
+      {"PaintBackground",
+       [](HDC dc) { PaintBackground(dc, backgroundBitmap, 0, 0, 50, 50, 0, 0, 10, 10); }},
+      {"PaintBackground without a picture",
+       [](HDC dc) { PaintBackground(dc, nullptr, 0, 0, 50, 50, 0, 0, 10, 10); }},
   };
   driver.Call([&] {
     for (const Case& c : cases) {

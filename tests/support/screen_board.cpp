@@ -60,9 +60,9 @@ void BoardScreen::SetUp() {
     windowClass.lpszClassName = u"BoardScreenTest";
     windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
     RegisterClassW(&windowClass);
-    window = CreateWindowExW(0, u"BoardScreenTest", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr,
-                             nullptr);
+    window =
+        CreateWindowExW(0, u"BoardScreenTest", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
     HDC dc = GetDC(window);
     GetTextMetricsW(dc, &textMetrics);
     ReleaseDC(window, dc);
@@ -150,9 +150,7 @@ std::uint32_t BoardScreen::At(const platform::Surface& shot, int x, int y) const
   return shot.Pixel(client.x + x, client.y + y);
 }
 
-int BoardScreen::BoldWidth(const std::u16string& text) {
-  return BoldBox(text, 0, 0).right;
-}
+int BoardScreen::BoldWidth(const std::u16string& text) { return BoldBox(text, 0, 0).right; }
 
 int BoardScreen::BoldHeight() { return BoldBox(u"X", 0, 0).bottom; }
 
@@ -192,8 +190,8 @@ void BoardScreen::ExpectTextBox(const platform::Surface& shot, const RECT& box,
     for (int x = box.left; x < box.right; ++x) {
       const std::uint32_t p = At(shot, x, y);
       ASSERT_TRUE(IsMixOf(p, background, ink))
-          << "pixel " << x << "," << y << " is " << std::hex << p << ", not a mix of "
-          << background << " and " << ink;
+          << "pixel " << x << "," << y << " is " << std::hex << p << ", not a mix of " << background
+          << " and " << ink;
       inked += p == ink ? 1 : 0;
     }
   }

@@ -75,8 +75,8 @@ TEST_F(DrawingFontsTest, WeightFromSixHundredIsBold) {
     LONG weight;
     bool bold;
   };
-  for (const Case& c : {Case{400, false}, Case{599, false}, Case{600, true}, Case{700, true},
-                        Case{900, true}}) {
+  for (const Case& c :
+       {Case{400, false}, Case{599, false}, Case{600, true}, Case{700, true}, Case{900, true}}) {
     SCOPED_TRACE(c.weight);
     HFONT font = FontWith(c.weight, MetricsOf(system).tmHeight);
     ASSERT_NE(font, nullptr);

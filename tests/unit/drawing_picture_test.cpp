@@ -73,7 +73,9 @@ bool WriteGif(const std::string& path, const Frame& frame) {
   return ok;
 }
 
-std::vector<std::uint32_t> PixelsOf(HBITMAP bitmap) { return platform::AsBitmap(bitmap)->surface.pixels; }
+std::vector<std::uint32_t> PixelsOf(HBITMAP bitmap) {
+  return platform::AsBitmap(bitmap)->surface.pixels;
+}
 
 class DrawingPictureTest : public ::testing::Test {
  protected:
@@ -101,11 +103,20 @@ TEST_F(DrawingPictureTest, FirstFrameInItsOwnColours) {
   };
   const std::vector<GifColorType> other = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}};
   const Case cases[] = {
-      {"global table", kFour, {}, NO_TRANSPARENT_COLOR,
+      {"global table",
+       kFour,
+       {},
+       NO_TRANSPARENT_COLOR,
        {0xFF0000, 0x00FF00, 0x0000FF, 0x0A141E, 0x0000FF, 0x00FF00}},
-      {"local table wins", other, kFour, NO_TRANSPARENT_COLOR,
+      {"local table wins",
+       other,
+       kFour,
+       NO_TRANSPARENT_COLOR,
        {0xFF0000, 0x00FF00, 0x0000FF, 0x0A141E, 0x0000FF, 0x00FF00}},
-      {"transparent index is white", kFour, {}, 2,
+      {"transparent index is white",
+       kFour,
+       {},
+       2,
        {0xFF0000, 0x00FF00, 0xFFFFFF, 0x0A141E, 0xFFFFFF, 0x00FF00}},
   };
   for (const Case& c : cases) {
@@ -156,7 +167,8 @@ TEST_F(DrawingPictureTest, InterlacedRowsComeOutInPictureOrder) {
   HBITMAP bitmap = platform::LoadGifPicture(Saved(frame));
   ASSERT_NE(bitmap, nullptr);
   for (int row = 0; row < 11; ++row) {
-    EXPECT_EQ(platform::AsBitmap(bitmap)->surface.Pixel(0, row), static_cast<std::uint32_t>(row) << 16);
+    EXPECT_EQ(platform::AsBitmap(bitmap)->surface.Pixel(0, row), static_cast<std::uint32_t>(row)
+                                                                     << 16);
   }
 }
 

@@ -105,8 +105,8 @@ TEST_F(DrawingScreenTest, PaintRegionOfOverlappingRectanglesDrawsEachPixelOnce) 
   std::vector<std::uint32_t> once;
   std::vector<std::uint32_t> overlapping;
   driver.Call([&] {
-    HWND window = MakeWindow(u"Text", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT);
+    HWND window =
+        MakeWindow(u"Text", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
     auto draw = [&](const std::vector<RECT>& region) {
       Fill(window, RGB(255, 255, 255));
       HDC dc = platform::CreateWindowContext(window, DeviceContext::Kind::Paint, &region);

@@ -36,7 +36,8 @@ class DrawingTextTest : public ::testing::Test {
   void ExpectUntouchedOutside(const RECT& inside) {
     for (int y = 0; y < Pixels().height; ++y) {
       for (int x = 0; x < Pixels().width; ++x) {
-        const bool within = x >= inside.left && x < inside.right && y >= inside.top && y < inside.bottom;
+        const bool within =
+            x >= inside.left && x < inside.right && y >= inside.top && y < inside.bottom;
         if (!within) {
           ASSERT_EQ(Pixels().Pixel(x, y), kPaper) << x << "," << y;
         }
