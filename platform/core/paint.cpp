@@ -94,15 +94,16 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (w == nullptr || paint == nullptr) {
     return nullptr;
   }
-  std::vector<RECT> region;
-  region.swap(w->invalid);
   RECT bounds{0, 0, 0, 0};
-  for (const RECT& r : region) {
+  for (const RECT& r : w->invalid) {
     bounds = platform::Union(bounds, r);
   }
   *paint = PAINTSTRUCT{};
   paint->rcPaint = bounds;
-  paint->hdc = platform::CreateWindowContext(window, DeviceContext::Kind::Paint, &region);
+  // The context copies the region; clearing the list keeps its storage, so a
+  // paint allocates nothing once the game has run a little.
+  paint->hdc = platform::CreateWindowContext(window, DeviceContext::Kind::Paint, &w->invalid);
+  w->invalid.clear();
   w->painting = true;
   return paint->hdc;
 }
