@@ -198,19 +198,8 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 void EnsureControlClasses() {
-  for (const auto& c : Sys().classes) {
-    if (c.name == kButtonClass) {
-      return;
-    }
-  }
-  WNDCLASSW button{};
-  button.lpfnWndProc = ButtonProcedure;
-  button.lpszClassName = kButtonClass;
-  RegisterClassW(&button);
-  WNDCLASSW label{};
-  label.lpfnWndProc = StaticProcedure;
-  label.lpszClassName = kStaticClass;
-  RegisterClassW(&label);
+  RegisterPlatformClass(kButtonClass, ButtonProcedure);
+  RegisterPlatformClass(kStaticClass, StaticProcedure);
 }
 
 void SetButtonFocusMark(HWND button, bool focused) {

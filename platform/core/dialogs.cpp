@@ -258,15 +258,7 @@ LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void EnsureDialogClass() {
-  for (const auto& c : Sys().classes) {
-    if (c.name == kDialogClass) {
-      return;
-    }
-  }
-  WNDCLASSW dialogClass{};
-  dialogClass.lpfnWndProc = DialogProcedure;
-  dialogClass.lpszClassName = kDialogClass;
-  RegisterClassW(&dialogClass);
+  RegisterPlatformClass(kDialogClass, DialogProcedure);
 }
 
 // Dialog base units: the average character width and the height of the

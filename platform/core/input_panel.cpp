@@ -145,16 +145,7 @@ HWND EnsurePanel(HWND owner) {
   if (HWND panel = FindPanel()) {
     return panel;
   }
-  bool registered = false;
-  for (const auto& c : Sys().classes) {
-    registered = registered || c.name == kPanelClass;
-  }
-  if (!registered) {
-    WNDCLASSW panelClass{};
-    panelClass.lpfnWndProc = PanelProcedure;
-    panelClass.lpszClassName = kPanelClass;
-    RegisterClassW(&panelClass);
-  }
+  RegisterPlatformClass(kPanelClass, PanelProcedure);
   HWND panel = CreateWindowExW(kExNoActivate, kPanelClass, nullptr, WS_POPUP, kInputPanelArea.left,
                                kInputPanelArea.top, kPanelWidth, kPanelHeight, owner, nullptr,
                                nullptr, nullptr);

@@ -549,19 +549,8 @@ LRESULT BarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void EnsureMenuClasses() {
-  for (const auto& c : Sys().classes) {
-    if (c.name == kMenuBarClass) {
-      return;
-    }
-  }
-  WNDCLASSW barClass{};
-  barClass.lpfnWndProc = BarProcedure;
-  barClass.lpszClassName = kMenuBarClass;
-  RegisterClassW(&barClass);
-  WNDCLASSW popupClass{};
-  popupClass.lpfnWndProc = PopupProcedure;
-  popupClass.lpszClassName = kPopupClass;
-  RegisterClassW(&popupClass);
+  RegisterPlatformClass(kMenuBarClass, BarProcedure);
+  RegisterPlatformClass(kPopupClass, PopupProcedure);
 }
 
 std::unique_ptr<MenuObject> MenuFromTemplate(const MENUPOPUPTEMPLATE& popup) {

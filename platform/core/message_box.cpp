@@ -162,17 +162,7 @@ LRESULT BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void EnsureBoxClass() {
-  for (const auto& c : Sys().classes) {
-    if (c.name == kBoxClass) {
-      return;
-    }
-  }
-  WNDCLASSW boxClass{};
-  boxClass.lpfnWndProc = BoxProcedure;
-  boxClass.lpszClassName = kBoxClass;
-  RegisterClassW(&boxClass);
-}
+void EnsureBoxClass() { RegisterPlatformClass(kBoxClass, BoxProcedure); }
 
 const char* AnswerName(int result) {
   switch (result) {

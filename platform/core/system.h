@@ -125,6 +125,9 @@ HINSTANCE ProgramInstance();
 // Forgets every window, message, timer and drawing object (between tests).
 void ResetSystem();
 
+// Registers one of the platform's own window classes unless it is already
+// registered (the class list is emptied between tests).
+void RegisterPlatformClass(const char16_t* name, WNDPROC procedure);
 // Live window or null.
 WindowObject* Live(HWND window);
 // The top-level window a window belongs to (itself when top-level).

@@ -97,6 +97,16 @@ void ActivateNext(HWND formerOwner) {
 
 namespace platform {
 
+void RegisterPlatformClass(const char16_t* name, WNDPROC procedure) {
+  if (FindClass(name) != nullptr) {
+    return;
+  }
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = procedure;
+  windowClass.lpszClassName = name;
+  RegisterClassW(&windowClass);
+}
+
 void Activate(HWND window) {
   System& sys = Sys();
   WindowObject* w = Live(window);
