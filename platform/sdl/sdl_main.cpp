@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,19 @@ int CannotOpenWindow(const std::string& reason) {
   return 1;
 }
 
+// Without a desktop SDL falls back to drivers that show nothing (offscreen,
+// dummy); the game would then run unseen. A driver the player asked for by
+// name is trusted.
+bool OnADesktop() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && chosen[0] != '\0') {
+    return true;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr &&
+         (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
 int RunGame(int argc, char** argv) {
   sdl::DesktopWindow window;
   if (std::string error; !window.Open(&error)) {
@@ -74,6 +89,11 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Tirvo");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const int code = CannotOpenWindow(SDL_GetError());
+    SDL_Quit();
+    return code;
+  }
+  if (!OnADesktop()) {
+    const int code = CannotOpenWindow("no X11 or Wayland display was found");
     SDL_Quit();
     return code;
   }
