@@ -72,7 +72,7 @@ int RunGame(int argc, char** argv) {
   {
     sdl::SingleInstance singleInstance(window.RaiseEventType());
     std::u16string commandLine = CommandLine(argc, argv);
-    code = WinMain(nullptr, nullptr, commandLine.data(), SW_SHOW);
+    code = WinMain(platform::ProgramInstance(), nullptr, commandLine.data(), SW_SHOW);
   }
   platform::InstallBackend(platform::Backend{});
   return code;
