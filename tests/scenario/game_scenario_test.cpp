@@ -325,3 +325,145 @@ TEST(Commands, HelpOpensTheHelpPageWithoutPausing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartUp, AMissingWordListIsReportedOnceAndTheGameStillStarts) {
+  GameSession game{GameSession::WithoutWordList{}};
+  EXPECT_TRUE(game.Saw("box \" File Read Error\" \"Error reading words file\" 0x0"));
+  EXPECT_EQ(GameState.phase, Boot) << "the box opens before the phase moves on";
+  // A paint that reaches the window while the box is open must not start the
+  // start-up a second time.
+  game.driver().Call([&] {
+    InvalidateRect(game.MainWindow(), nullptr, FALSE);
+    UpdateWindow(game.MainWindow());
+  });
+  game.driver().Press(u"OK");
+  int prompts = 0;
+  int errors = 0;
+  for (const std::string& line : game.driver().Trace()) {
+    prompts += line.find("Start Your Game") != std::string::npos ? 1 : 0;
+    errors += line.find("File Read Error") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(errors, 1);
+  game.StartFromWelcome();
+  EXPECT_EQ(GameState.phase, Playing);
+  EXPECT_EQ(GameState.wordCount, 0);
+  game.driver().Type(u"aaaaa");
+  EXPECT_EQ(GameState.currentRow, 2) << "no row can match an empty word";
+}
+
+// What each command does in each phase that treats it differently: the box
+// or dialog it opens, and whether it holds the row timer around that box.
+struct CommandCase {
+  const char* name;
+  GamePhase phase;
+  const char16_t* popup;
+  const char16_t* item;
+  const char* opens;     // the trace line of the box or dialog
+  const char16_t* close; // the button that closes it
+  bool holdsClock;       // timer kill before the box, timer set after it
+};
+
+class CommandsByPhase : public ::testing::TestWithParam<CommandCase> {};
+
+void BringToPhase(GameSession& game, GamePhase phase) {
+  switch (phase) {
+    case Idle:
+      game.driver().Press(u"No");
+      break;
+    case HighScores:
+      game.driver().Press(u"No");
+      game.driver().ChooseMenuItem(u"Options", u"Scores");
+      break;
+    case Playing:
+      game.StartFromWelcome();
+      break;
+    case Result:
+      game.StartFromWelcome();
+      game.driver().Type(u"apple");
+      break;
+    default:
+      break;
+  }
+  ASSERT_EQ(GameState.phase, phase);
+}
+
+TEST_P(CommandsByPhase, OpensWhatThePhaseAllowsAndHoldsTheClockOnlyWhereARowRuns) {
+  const CommandCase& c = GetParam();
+  GameSession game;
+  BringToPhase(game, c.phase);
+  game.NewEffects();
+  ASSERT_TRUE(game.driver().ChooseMenuItem(c.popup, c.item));
+  auto effects = game.NewEffects();
+  ASSERT_FALSE(effects.empty());
+  EXPECT_EQ(effects.back(), c.opens);
+  EXPECT_EQ(std::find(effects.begin(), effects.end(), "timer kill 100") != effects.end(),
+            c.holdsClock);
+  ASSERT_TRUE(game.driver().Press(c.close));
+  effects = game.NewEffects();
+  EXPECT_EQ(std::find(effects.begin(), effects.end(), "timer set 100 1000") != effects.end(),
+            c.holdsClock);
+  EXPECT_EQ(GameState.phase, c.phase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, CommandsByPhase,
+    ::testing::Values(
+        CommandCase{"AboutInIdle", Idle, u"Game", u"About", "dialog 103", u"ok", false},
+        CommandCase{"AboutInHighScores", HighScores, u"Game", u"About", "dialog 103", u"ok", false},
+        CommandCase{"AboutInResult", Result, u"Game", u"About",
+                    "box \" About\" \"Finish the game first\" 0x0", u"OK", false},
+        CommandCase{"ScoresInResult", Result, u"Options", u"Scores",
+                    "box \" Tirvo\" \"Finish the game first.\" 0x0", u"OK", false},
+        CommandCase{"ScoresInPlaying", Playing, u"Options", u"Scores",
+                    "box \" Tirvo\" \"Finish the game first.\" 0x0", u"OK", true},
+        CommandCase{"SettingsInResult", Result, u"Options", u"Settings",
+                    "box \" Tirvo\" \"Finish the game first\" 0x0", u"OK", false},
+        CommandCase{"SettingsInHighScores", HighScores, u"Options", u"Settings", "dialog 106",
+                    u"Cancel", false},
+        CommandCase{"PauseInPlaying", Playing, u"Game", u"Pause",
+                    "box \" Tirvo\" \"Paused - OK to continue\" 0x0", u"OK", true},
+        CommandCase{"AbortNoInIdle", Idle, u"Game", u"Abort",
+                    "box \" Abort\" \"Sure you wanna ABORT the game?\" 0x124", u"No", false},
+        CommandCase{"AbortNoInResult", Result, u"Game", u"Abort",
+                    "box \" Abort\" \"Sure you wanna ABORT the game?\" 0x124", u"No", false},
+        CommandCase{"AbortNoInPlaying", Playing, u"Game", u"Abort",
+                    "box \" Abort\" \"Sure you wanna ABORT the game?\" 0x124", u"No", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Commands, PauseOutsideARowDoesNothing) {
+  for (GamePhase phase : {Idle, Result}) {
+    GameSession game;
+    BringToPhase(game, phase);
+    game.NewEffects();
+    ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"Pause"));
+    EXPECT_TRUE(game.NewEffects().empty());
+    EXPECT_EQ(GameState.phase, phase);
+  }
+}
+
+TEST(Commands, NewFromAnyPhaseStartsAFreshGame) {
+  for (GamePhase phase : {Idle, HighScores, Playing, Result}) {
+    GameSession game;
+    BringToPhase(game, phase);
+    ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"New"));
+    EXPECT_EQ(GameState.phase, Playing);
+    EXPECT_EQ(GameState.gameNumber, 1);
+    EXPECT_EQ(GameState.lives, 3);
+    EXPECT_EQ(GameState.score, 0);
+    EXPECT_EQ(GameState.bannerShown, 0);
+  }
+}
+
+TEST(Commands, AbortYesInResultClearsTheBannerAndTheBoard) {
+  GameSession game;
+  BringToPhase(game, Result);
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"Abort"));
+  game.driver().Press(u"Yes");
+  EXPECT_EQ(GameState.phase, Idle);
+  EXPECT_EQ(GameState.bannerShown, 0);
+}
+
+}  // namespace

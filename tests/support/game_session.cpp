@@ -42,6 +42,17 @@ GameSession::GameSession(const std::vector<std::string>& words, const std::strin
   });
 }
 
+GameSession::GameSession(WithoutWordList) {
+  headless::DriverOptions options;
+  options.dataFolder = home_.InstalledData();  // an empty folder
+  driver_ = std::make_unique<headless::Driver>(
+      [] {
+        GameState = GameRecord{};
+        return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
+      },
+      options);
+}
+
 void GameSession::StartFromWelcome() { driver_->Press(u"Yes"); }
 
 std::vector<std::string> GameSession::NewEffects() {

@@ -24,6 +24,9 @@ class GameSession {
   // game; returns with the welcome prompt open.
   explicit GameSession(const std::vector<std::string>& words = {"APPLE"},
                        const std::string* settings = nullptr);
+  // With no word list anywhere: neither in the player's folder nor installed.
+  struct WithoutWordList {};
+  explicit GameSession(WithoutWordList);
 
   headless::Driver& driver() { return *driver_; }
   const TempHome& home() const { return home_; }
