@@ -467,3 +467,36 @@ TEST(Commands, AbortYesInResultClearsTheBannerAndTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Closing, TheDesktopWindowClosesEvenWithABoxOpen) {
+  GameSession game;  // the welcome prompt is open
+  game.driver().RequestClose();
+  EXPECT_TRUE(game.driver().Finished());
+  EXPECT_EQ(game.driver().ExitCode(), 0);
+}
+
+TEST(Closing, ANewHighScoreIsStoredEvenWhenTheWindowClosesOverItsBox) {
+  const std::string settings = SettingsOf(0, 0, 0, 0, 1, 20, 1);
+  GameSession game({"APPLE"}, &settings);
+  game.StartFromWelcome();
+  game.driver().Type(u"apple");
+  game.driver().Key(VK_RETURN);
+  for (int word = 0; word < 3 && GameState.lives > 0; ++word) {
+    for (int row = 1; row <= 5; ++row) {
+      game.driver().Type(u"zzzzz");
+    }
+    if (GameState.phase == Result && GameState.lives > 0) {
+      game.driver().Key(VK_RETURN);
+    }
+  }
+  ASSERT_TRUE(game.Saw("box \" High Score\" \"Congrats - new High Score!\" 0x0"));
+  game.driver().RequestClose();
+  EXPECT_TRUE(game.driver().Finished());
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(game.home().GameFolder() + "/tirvo.ini", &bytes));
+  EXPECT_EQ(StoredInteger(bytes, 0), 4 * 25 + 25);
+}
+
+}  // namespace
