@@ -187,7 +187,7 @@ bool HandleDialogKey(HWND dialog, WORD key) {
   }
   switch (key) {
     case VK_TAB:
-      MoveAmongTabStops(dialog, 1);
+      MoveAmongTabStops(dialog, Sys().pendingShift ? -1 : 1);
       return true;
     case VK_UP:
     case VK_LEFT:

@@ -139,6 +139,8 @@ LRESULT BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
           }
           break;
         case VK_TAB:
+          MoveFocus(box, state->focused + (Sys().pendingShift ? count - 1 : 1));
+          break;
         case VK_RIGHT:
         case VK_DOWN:
           MoveFocus(box, state->focused + 1);

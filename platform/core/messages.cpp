@@ -43,6 +43,7 @@ bool MessageFromInput(const platform::InputEvent& input, MSG* message) {
       sys.pendingCharacter = (input.control || input.alt) ? 0 : input.character;
       sys.pendingAlt = input.alt;
       sys.pendingControl = input.control;
+      sys.pendingShift = input.shift;
       *message = MakeMessage(target, input.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, input.virtualKey,
                              input.alt ? (1 << 29) : 0);
       return true;

@@ -33,6 +33,7 @@ void ResetSystem() {
   sys.pendingCharacter = 0;
   sys.pendingAlt = false;
   sys.pendingControl = false;
+  sys.pendingShift = false;
   sys.mainWindow = nullptr;
   sys.findOtherInstance = nullptr;
   sys.raiseOtherInstance = nullptr;

@@ -95,6 +95,7 @@ struct System {
   char16_t pendingCharacter = 0;
   bool pendingAlt = false;
   bool pendingControl = false;
+  bool pendingShift = false;  // Shift was down on the last key (Shift+Tab goes back)
   // The first top-level window made: the desktop's close button closes it.
   HWND mainWindow = nullptr;
   // The device screen as last composed.

@@ -222,6 +222,9 @@ TEST_F(DialogTest, TicksGoOnAndTheOwnerGetsNoKeysWhileTheDialogRuns) {
   EXPECT_EQ(result, IDCANCEL);
 }
 
+// A key of a case with Shift held down.
+constexpr WORD kShift = 0x100;
+
 struct KeyCase {
   const char* name;
   std::vector<WORD> keys;
@@ -236,7 +239,7 @@ TEST_P(DialogKeyTest, KeysMoveTheFocusAndPressButtons) {
   record.endOnCommand = false;
   Open();
   for (WORD key : c.keys) {
-    driver.Key(key);
+    driver.Key(key & 0xFF, false, false, (key & kShift) != 0);
   }
   EXPECT_EQ(record.commands, c.commands);
   for (int id : {kFirst, kSecond, kThird}) {
@@ -258,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TabThenSpacePressesTheNextGroup", {VK_TAB, VK_SPACE}, {kOther}, 0},
         KeyCase{
             "EnterOnAFocusedPushButtonPressesIt", {VK_TAB, VK_TAB, VK_TAB, VK_RETURN}, {kStop}, 0},
+        KeyCase{"ShiftTabGoesBackToTheLastStop", {kShift | VK_TAB, VK_RETURN}, {kStop}, 0},
         KeyCase{"TabWrapsToTheFirstStop",
                 {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_SPACE},
                 {kFirst},
