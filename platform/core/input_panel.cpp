@@ -60,7 +60,7 @@ std::vector<PanelKey> Layout() {
 
 HWND FindPanel() {
   for (const auto& w : Sys().windows) {
-    if (w->alive && w->className == kPanelClass) {
+    if (w->className == kPanelClass) {
       return w.get();
     }
   }

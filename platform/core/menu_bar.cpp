@@ -575,7 +575,7 @@ void OpenMenuByAccessKey(HWND window, WORD virtualKey) {
     return;
   }
   for (const auto& w : Sys().windows) {
-    if (!w->alive || !w->visible || w->className != kMenuBarClass || w->owner != top) {
+    if (!w->visible || w->className != kMenuBarClass || w->owner != top) {
       continue;
     }
     const std::shared_ptr<MenuBarState> state = BarStateOf(w.get());
@@ -595,7 +595,7 @@ void CloseOpenPopup() {
 
 std::optional<POINT> MenuButtonCentre(const std::u16string& label) {
   for (const auto& w : Sys().windows) {
-    if (!w->alive || !w->visible || w->className != kMenuBarClass) {
+    if (!w->visible || w->className != kMenuBarClass) {
       continue;
     }
     const std::shared_ptr<MenuBarState> state = BarStateOf(w.get());
@@ -627,7 +627,7 @@ std::optional<POINT> MenuItemCentre(const std::u16string& label) {
 
 void RefreshMenuBars() {
   for (const auto& w : Sys().windows) {
-    if (w->alive && w->className == kMenuBarClass) {
+    if (w->className == kMenuBarClass) {
       InvalidateRect(w.get(), nullptr, FALSE);
     }
   }

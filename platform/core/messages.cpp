@@ -109,7 +109,7 @@ bool MessageFromInput(const platform::InputEvent& input, MSG* message) {
 
 HWND WindowToPaint() {
   for (const auto& w : Sys().windows) {
-    if (w->alive && w->visible && !w->invalid.empty()) {
+    if (w->visible && !w->invalid.empty()) {
       return w.get();
     }
   }

@@ -23,6 +23,8 @@ void ResetSystem() {
   System& sys = Sys();
   sys.classes.clear();
   sys.windows.clear();
+  sys.liveWindows.clear();
+  sys.destroyedWindows.clear();
   sys.zOrder.clear();
   sys.posted.clear();
   sys.timers.clear();
@@ -53,12 +55,9 @@ WindowObject* Live(HWND window) {
   if (window == nullptr) {
     return nullptr;
   }
-  for (const auto& w : Sys().windows) {
-    if (w.get() == window) {
-      return w->alive ? w.get() : nullptr;
-    }
-  }
-  return nullptr;
+  // Every message, paint and send looks its window up: a hash lookup, not a
+  // walk over the windows.
+  return Sys().liveWindows.count(window) != 0 ? window : nullptr;
 }
 
 HWND TopLevelOf(HWND window) {

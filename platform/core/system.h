@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/surface.h"
@@ -66,7 +67,6 @@ struct WindowObject {
   int id = 0;
   bool enabled = true;
   bool visible = false;
-  bool alive = true;
   // Client-coordinate rectangles that wait for a paint.
   std::vector<RECT> invalid;
   // Retained picture of a top-level window (children draw into their top-level's).
@@ -83,7 +83,11 @@ namespace platform {
 
 struct System {
   std::vector<WindowClass> classes;
-  std::vector<std::unique_ptr<WindowObject>> windows;  // every window ever made, in creation order
+  std::vector<std::unique_ptr<WindowObject>> windows;  // live windows, in creation order
+  std::unordered_set<HWND> liveWindows;                // the same, for looking a handle up
+  // Destroyed windows stay allocated until the next reset, so a stale handle
+  // never names a newer window that took its memory.
+  std::vector<std::unique_ptr<WindowObject>> destroyedWindows;
   std::vector<HWND> zOrder;                            // visible-or-not top-levels, bottom first
   std::deque<MSG> posted;
   std::vector<Timer> timers;

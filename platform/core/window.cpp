@@ -36,16 +36,21 @@ void DestroyTree(HWND window) {
   }
   System& sys = Sys();
   // Owned top-level windows go first, as they stand in front of their owner.
+  // They are gathered before any is destroyed: destroying changes the list.
+  std::vector<HWND> owned;
   for (const auto& other : sys.windows) {
-    if (other->alive && other->owner == window) {
-      DestroyTree(other.get());
+    if (other->owner == window) {
+      owned.push_back(other.get());
     }
+  }
+  for (HWND other : owned) {
+    DestroyTree(other);
   }
   w->procedure(window, WM_DESTROY, 0, 0);
   for (HWND child : std::vector<HWND>(w->children)) {
     DestroyTree(child);
   }
-  w->alive = false;
+  sys.liveWindows.erase(window);
   w->visible = false;
   w->invalid.clear();
   w->surface = platform::Surface();
@@ -70,6 +75,10 @@ void DestroyTree(HWND window) {
   if (sys.activeWindow == window) {
     sys.activeWindow = nullptr;
   }
+  auto entry = std::find_if(sys.windows.begin(), sys.windows.end(),
+                            [&](const auto& candidate) { return candidate.get() == window; });
+  sys.destroyedWindows.push_back(std::move(*entry));
+  sys.windows.erase(entry);
 }
 
 // After the active window went away: activate its owner if it can take
@@ -188,6 +197,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
                       BackgroundPixel(c->background));
   }
   Sys().windows.push_back(std::move(object));
+  Sys().liveWindows.insert(w);
   if (child) {
     Live(parent)->children.push_back(w);
   } else {
@@ -335,7 +345,7 @@ BOOL SetForegroundWindow(HWND window) {
   HWND toActivate = target;
   if (withOwned) {
     for (const auto& other : Sys().windows) {
-      if (other->alive && other->owner == target && other->visible) {
+      if (other->owner == target && other->visible) {
         platform::BringToTop(other.get());
         if ((other->exStyle & platform::kExNoActivate) == 0) {
           toActivate = other.get();
