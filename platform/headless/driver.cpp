@@ -22,8 +22,6 @@ namespace {
 // is still running; caught at the top of that thread.
 struct ProgramAbandoned {};
 
-using Item = std::variant<platform::InputEvent, std::function<void()>>;
-
 }  // namespace
 
 struct Driver::Shared : platform::EventSource,
@@ -163,17 +161,25 @@ void Driver::WaitUntilIdle() {
   });
 }
 
-void Driver::Call(std::function<void()> f) {
+void Driver::Feed(std::vector<Item> items) {
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     if (shared_->finished) {
       return;
     }
-    shared_->inputs.emplace_back(std::move(f));
+    for (Item& item : items) {
+      shared_->inputs.push_back(std::move(item));
+    }
     shared_->idle = false;
     shared_->changed.notify_all();
   }
   WaitUntilIdle();
+}
+
+void Driver::Call(std::function<void()> f) {
+  std::vector<Item> items;
+  items.emplace_back(std::move(f));
+  Feed(std::move(items));
 }
 
 void Driver::Advance(DWORD ms) {
@@ -220,16 +226,7 @@ void Driver::Type(const std::u16string& text) {
     } else if (c == 8 || c == 9 || c == 13 || c == 27) {
       key = static_cast<WORD>(c);
     }
-    {
-      std::lock_guard<std::mutex> lock(shared_->mutex);
-      if (shared_->finished) {
-        return;
-      }
-      shared_->inputs.emplace_back(KeyEvent(key, c, false, false, shift));
-      shared_->idle = false;
-      shared_->changed.notify_all();
-    }
-    WaitUntilIdle();
+    Feed({KeyEvent(key, c, false, false, shift)});
   }
 }
 
@@ -244,36 +241,17 @@ void Driver::Key(WORD virtualKey, bool control, bool alt, bool shift) {
       character = virtualKey;
     }
   }
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    if (shared_->finished) {
-      return;
-    }
-    shared_->inputs.emplace_back(KeyEvent(virtualKey, character, control, alt, shift));
-    shared_->idle = false;
-    shared_->changed.notify_all();
-  }
-  WaitUntilIdle();
+  Feed({KeyEvent(virtualKey, character, control, alt, shift)});
 }
 
 void Driver::Tap(int x, int y) {
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    if (shared_->finished) {
-      return;
-    }
-    platform::InputEvent down;
-    down.type = platform::InputEvent::Type::PointerDown;
-    down.x = x;
-    down.y = y;
-    platform::InputEvent up = down;
-    up.type = platform::InputEvent::Type::PointerUp;
-    shared_->inputs.emplace_back(down);
-    shared_->inputs.emplace_back(up);
-    shared_->idle = false;
-    shared_->changed.notify_all();
-  }
-  WaitUntilIdle();
+  platform::InputEvent down;
+  down.type = platform::InputEvent::Type::PointerDown;
+  down.x = x;
+  down.y = y;
+  platform::InputEvent up = down;
+  up.type = platform::InputEvent::Type::PointerUp;
+  Feed({down, up});
 }
 
 bool Driver::Press(const std::u16string& label) {
@@ -316,18 +294,9 @@ bool Driver::ChooseMenuItem(const std::u16string& popup, const std::u16string& i
 bool Driver::Select(const std::u16string& label) { return Press(label); }
 
 void Driver::RequestClose() {
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    if (shared_->finished) {
-      return;
-    }
-    platform::InputEvent close;
-    close.type = platform::InputEvent::Type::CloseRequest;
-    shared_->inputs.emplace_back(close);
-    shared_->idle = false;
-    shared_->changed.notify_all();
-  }
-  WaitUntilIdle();
+  platform::InputEvent close;
+  close.type = platform::InputEvent::Type::CloseRequest;
+  Feed({close});
 }
 
 bool Driver::Finished() const {

@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/core/surface.h"
 #include "platform/include/types.h"
 
@@ -63,8 +65,12 @@ class Driver {
   bool SaveScreenshot(const std::string& path);
 
  private:
+  // One piece of input, or a call to run on the program thread.
+  using Item = std::variant<platform::InputEvent, std::function<void()>>;
   struct Shared;
   std::shared_ptr<Shared> shared_;
+  // Queues items for the program and waits until it is idle again.
+  void Feed(std::vector<Item> items);
   void WaitUntilIdle();
 };
 
