@@ -150,7 +150,7 @@ LRESULT BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
           MoveFocus(box, state->focused - 1 + count);
           break;
         default:
-          break;
+          return DefWindowProcW(box, message, wParam, lParam);  // F1 asks for help
       }
       return 0;
     }

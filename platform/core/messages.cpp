@@ -250,6 +250,15 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
       }
       return 0;
+    case WM_HELP:
+      // A control asks its parent, a box or dialog its owner: help reaches
+      // the window that knows what to show, even from under a box.
+      if (const WindowObject* w = Live(window)) {
+        if (HWND next = w->parent != nullptr ? w->parent : w->owner) {
+          return SendMessageW(next, WM_HELP, wParam, lParam);
+        }
+      }
+      return 0;
     case WM_SYSKEYDOWN:
       if (Sys().menuAccessKey) {
         Sys().menuAccessKey(window, static_cast<WORD>(wParam));

@@ -20,7 +20,10 @@ namespace platform {
 constexpr int kScreenWidth = 240;
 constexpr int kScreenHeight = 320;
 constexpr RECT kNavigationBar{0, 0, 240, 26};
-constexpr RECT kWorkArea{0, 26, 240, 294};  // default place of a top-level window
+constexpr RECT kWorkArea{0, 26, 240, 294};  // between the bars: boxes and dialogs centre here
+// Default place of a top-level window: everything below the navigation bar.
+// A window with a menu bar shortens itself by the bar's height.
+constexpr RECT kDefaultWindowArea{0, 26, 240, 320};
 constexpr RECT kMenuBarArea{0, 294, 240, 320};
 constexpr RECT kInputPanelArea{0, 214, 240, 294};
 

@@ -184,7 +184,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
   w->style = style & ~WS_VISIBLE;
   w->exStyle = exStyle;
   if (!child && (x == CW_USEDEFAULT || width == CW_USEDEFAULT)) {
-    w->rect = platform::kWorkArea;
+    w->rect = platform::kDefaultWindowArea;
   } else {
     w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
   }

@@ -67,7 +67,8 @@ TEST_F(DrawingScreenTest, WindowsAreComposedInZOrderOverThePlainNavigationBar) {
   EXPECT_EQ(screen.Pixel(20, 100), 0x0000FFu) << "the later window lies on top";
   EXPECT_EQ(screen.Pixel(69, 139), 0x0000FFu);
   EXPECT_EQ(screen.Pixel(70, 139), 0xFF0000u);
-  EXPECT_EQ(screen.Pixel(5, 310), 0x000000u) << "no window covers the menu bar's place";
+  EXPECT_EQ(screen.Pixel(239, 319), 0xFF0000u)
+      << "by default a window takes everything below the bar, down to the screen's foot";
 
   // The bar is dark, with the active window's title in white on it.
   const std::uint32_t bar = screen.Pixel(239, 25);

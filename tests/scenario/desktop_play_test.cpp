@@ -1,0 +1,102 @@
+// What a player meets on the desktop beyond the rules of play: the picture
+// down to the menu bar, help from under any box, a fresh first word at every
+// launch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/game_state.h"
+#include "platform/core/gdi.h"
+#include "platform/core/shell_services.h"
+#include "platform/core/system.h"
+#include "platform/include/text.h"
+#include "platform/include/window.h"
+#include "shell/shell_fields.h"
+#include "tests/support/game_session.h"
+
+namespace {
+
+using testing_support::GameSession;
+
+const std::string kHelpViewer = "process \"peghelp.exe\" \"file:Tirvo.htm#Playing_Tirvo\"";
+
+TEST(WindowPlace, ThePictureReachesTheMenuBarWithThePanelDown) {
+  GameSession game;
+  game.driver().Press(u"No");
+  RECT place{};
+  int width = 0;
+  int height = 0;
+  platform::Surface picture;
+  game.driver().Call([&] {
+    GetWindowRect(game.MainWindow(), &place);
+    width = clientWidth;
+    height = clientHeight;
+    if (const platform::BitmapObject* bitmap = platform::AsBitmap(backgroundBitmap)) {
+      picture = bitmap->surface;
+    }
+  });
+  EXPECT_EQ(place.left, 0);
+  EXPECT_EQ(place.top, 26);
+  EXPECT_EQ(place.right, 240);
+  EXPECT_EQ(place.bottom, 294) << "shortened by the menu bar's height";
+  EXPECT_EQ(width, 240);
+  EXPECT_EQ(height, 294) << "the size before the shortening: everything below the bar";
+  ASSERT_EQ(picture.width, 240);
+  ASSERT_EQ(picture.height, 294);
+
+  // Lower the input panel with the keyboard button at the menu bar's right end.
+  ASSERT_TRUE(platform::InputPanelShown());
+  game.driver().Tap(230, 307);
+  ASSERT_FALSE(platform::InputPanelShown());
+  const platform::Surface screen = game.driver().Screen();
+  int wrong = 0;
+  for (int y = 26; y < 294; ++y) {
+    for (int x = 0; x < 240; ++x) {
+      wrong += screen.Pixel(x, y) != picture.Pixel(x, y - 26) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "the picture, unstretched, fills the window down to the menu bar";
+  EXPECT_NE(screen.Pixel(120, 290), 0x000000u) << "no black band above the menu bar";
+}
+
+// F1 opens the help page from under whatever box or dialog is open, and the
+// box stays open for an answer.
+struct HelpCase {
+  const char* name;
+  bool startGame;          // Yes to the welcome prompt before the menu, else No
+  const char16_t* popup;  // the menu that opens the box or dialog, or null: the welcome prompt
+  const char16_t* item;
+  const char16_t* dismiss;  // the button that closes it afterwards
+};
+
+class HelpUnderABox : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpUnderABox, F1StartsTheHelpViewer) {
+  const HelpCase& c = GetParam();
+  GameSession game;
+  if (c.popup != nullptr) {
+    game.driver().Press(c.startGame ? u"Yes" : u"No");
+    ASSERT_TRUE(game.driver().ChooseMenuItem(c.popup, c.item));
+  }
+  HWND box = nullptr;
+  game.driver().Call([&] { box = GetActiveWindow(); });
+  ASSERT_NE(box, game.MainWindow()) << "a box or dialog is open";
+  game.NewEffects();
+  game.driver().Key(VK_F1);
+  EXPECT_EQ(game.NewEffects(), std::vector<std::string>{kHelpViewer});
+  HWND still = nullptr;
+  game.driver().Call([&] { still = GetActiveWindow(); });
+  EXPECT_EQ(still, box) << "the box stays open";
+  EXPECT_TRUE(game.driver().Press(c.dismiss));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenBoxes, HelpUnderABox,
+    ::testing::Values(HelpCase{"WelcomePrompt", false, nullptr, nullptr, u"No"},
+                      HelpCase{"PauseBox", true, u"Game", u"Pause", u"OK"},
+                      HelpCase{"AboutDialog", false, u"Game", u"About", u"Alrighty Then!"},
+                      HelpCase{"SettingsDialog", false, u"Options", u"Settings", u"Cancel"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
