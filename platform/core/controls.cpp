@@ -84,21 +84,24 @@ void PaintButton(HWND window, HDC dc) {
     chrome::Fill(dc, client, chrome::kBody);
     const int diameter = std::min<int>(client.bottom, 11);
     const int top = (client.bottom - diameter) / 2;
-    // A round mark drawn as rows, so it reads as a radio button at any scale.
-    for (int row = 0; row < diameter; ++row) {
-      const double dy = row + 0.5 - diameter / 2.0;
-      const double half = std::max(0.0, (diameter / 2.0) * (diameter / 2.0) - dy * dy);
-      int span = 0;
-      while ((span + 0.5) * (span + 0.5) <= half) {
-        ++span;
-      }
-      chrome::Fill(dc, RECT{diameter / 2 - span, top + row, diameter / 2 + span + diameter % 2,
-                            top + row + 1},
-                   chrome::kFrame);
-      if (span > 1) {
-        chrome::Fill(dc, RECT{diameter / 2 - span + 1, top + row,
-                              diameter / 2 + span + diameter % 2 - 1, top + row + 1},
-                     row == 0 || row == diameter - 1 ? chrome::kFrame : chrome::kBody);
+    // A round mark: the pixels of a disc, those on its edge (a side
+    // neighbour outside the disc) in the frame colour, so that the ring is
+    // closed at every size.
+    const double centre = (diameter - 1) / 2.0;
+    const double radius = diameter / 2.0 - 0.3;
+    const auto inside = [&](int x, int y) {
+      const double dx = x - centre;
+      const double dy = y - centre;
+      return x >= 0 && y >= 0 && x < diameter && y < diameter && dx * dx + dy * dy <= radius * radius;
+    };
+    for (int y = 0; y < diameter; ++y) {
+      for (int x = 0; x < diameter; ++x) {
+        if (!inside(x, y)) {
+          continue;
+        }
+        const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
+                          !inside(x, y + 1);
+        chrome::Fill(dc, RECT{x, top + y, x + 1, top + y + 1}, edge ? chrome::kFrame : chrome::kBody);
       }
     }
     if (state.checked) {
@@ -133,6 +136,13 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         StateOf(window).pressed = true;
         InvalidateRect(window, nullptr, FALSE);
       }
+      if (ButtonKind(window) == BS_AUTORADIOBUTTON) {
+        SetFocus(window);  // the keys go on from the button clicked
+      }
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      SetButtonFocusMark(window, message == WM_SETFOCUS);
       return 0;
     case WM_LBUTTONUP: {
       ButtonState& state = StateOf(window);

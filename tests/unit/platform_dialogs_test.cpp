@@ -2,9 +2,12 @@
 // the Done button of the navigation bar, the keyboard, the trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/chrome.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/dialogs.h"
@@ -220,6 +223,70 @@ TEST_F(DialogTest, TicksGoOnAndTheOwnerGetsNoKeysWhileTheDialogRuns) {
   EXPECT_EQ(record.tickCount, 3);
   driver.Key(VK_ESCAPE);
   EXPECT_EQ(result, IDCANCEL);
+}
+
+// Pixels of the focus colour along the foot of a control.
+int FocusMarkPixels(const platform::Surface& screen, HWND control) {
+  const RECT r = platform::ScreenRect(control);
+  int count = 0;
+  for (int x = r.left; x < r.right; ++x) {
+    count += screen.Pixel(x, r.bottom - 1) == platform::PixelFromColor(platform::chrome::kFocus);
+  }
+  return count;
+}
+
+TEST_F(DialogTest, ClickingARadioButtonMovesTheFocusMarkToIt) {
+  Open();
+  HWND one = GetDlgItem(record.dialog, kFirst);
+  HWND three = GetDlgItem(record.dialog, kThird);
+  EXPECT_GT(FocusMarkPixels(driver.Screen(), one), 0) << "the focus starts on One";
+  ASSERT_TRUE(driver.Select(u"Three"));
+  EXPECT_EQ(GetFocus(), three);
+  const platform::Surface screen = driver.Screen();
+  EXPECT_EQ(FocusMarkPixels(screen, one), 0);
+  EXPECT_GT(FocusMarkPixels(screen, three), 0);
+  // The keys go on from the button clicked: Down wraps round to One.
+  record.endOnCommand = false;
+  driver.Key(VK_DOWN);
+  EXPECT_TRUE(Checked(kFirst));
+  EXPECT_EQ(GetFocus(), one);
+}
+
+// The round mark of a radio button is a closed ring: from its middle, no
+// path through pixels that are not the frame's reaches outside it.
+TEST_F(DialogTest, RadioButtonCirclesAreClosedRings) {
+  Open();
+  const platform::Surface screen = driver.Screen();
+  const std::uint32_t frame = platform::PixelFromColor(platform::chrome::kFrame);
+  for (int id : {kFirst, kSecond, kThird, kOther}) {
+    SCOPED_TRACE(testing::Message() << "radio button " << id);
+    const RECT r = platform::ScreenRect(GetDlgItem(record.dialog, id));
+    const int diameter = std::min<int>(r.bottom - r.top, 11);
+    const int top = r.top + (r.bottom - r.top - diameter) / 2;
+    // Flood from the middle, side by side only, through pixels not of the frame.
+    std::vector<std::pair<int, int>> todo{{r.left + diameter / 2, top + diameter / 2}};
+    std::vector<bool> seen(static_cast<std::size_t>(screen.width * screen.height), false);
+    bool escaped = false;
+    int ring = 0;
+    while (!todo.empty() && !escaped) {
+      const auto [x, y] = todo.back();
+      todo.pop_back();
+      if (x < r.left || x >= r.left + diameter || y < top || y >= top + diameter) {
+        escaped = true;
+        break;
+      }
+      const auto at = static_cast<std::size_t>(y * screen.width + x);
+      if (seen[at]) continue;
+      seen[at] = true;
+      if (screen.Pixel(x, y) == frame) {
+        ++ring;
+        continue;
+      }
+      todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+    EXPECT_FALSE(escaped) << "a gap in the ring";
+    EXPECT_GE(ring, 2 * diameter) << "the ring is drawn";
+  }
 }
 
 // A key of a case with Shift held down.
