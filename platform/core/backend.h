@@ -33,11 +33,17 @@ struct InputEvent {
   int y = 0;
 };
 
+// Milliseconds since the machine started, from the monotonic boot clock (it
+// goes on counting while the machine sleeps), wrapping after 49.7 days like
+// the handheld's tick count. Not since the program started: the game seeds
+// its random numbers with it, so every launch gets a seed of its own.
+DWORD BootClockMilliseconds();
+
 // The clock and the input: the core's message loop waits here.
 class EventSource {
  public:
   virtual ~EventSource() = default;
-  // Milliseconds since the platform started.
+  // The tick count in milliseconds: a real clock gives BootClockMilliseconds().
   virtual DWORD Now() = 0;
   // Waits for input until the clock reaches the deadline (none: for ever).
   // Returns true with an event, false when the deadline came first.

@@ -1,4 +1,6 @@
 // Window timers and the clock.
+#include <time.h>
+
 #include <algorithm>
 #include <string>
 
@@ -45,3 +47,17 @@ DWORD GetTickCount() {
   platform::EventSource* events = platform::CurrentBackend().events;
   return events != nullptr ? events->Now() : 0;
 }
+
+namespace platform {
+
+DWORD BootClockMilliseconds() {
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+  }
+  const auto ms = static_cast<unsigned long long>(now.tv_sec) * 1000ULL +
+                  static_cast<unsigned long long>(now.tv_nsec) / 1000000ULL;
+  return static_cast<DWORD>(ms);  // the low 32 bits, as the handheld's count wraps
+}
+
+}  // namespace platform

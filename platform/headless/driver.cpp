@@ -123,6 +123,8 @@ Driver::Driver(std::function<int()> program, DriverOptions options)
   platform::ResetSystem();
   platform::SetDataFolder(options.dataFolder);
   Shared* s = shared_.get();
+  s->now = options.clockStart;
+  s->target = options.clockStart;
   platform::InstallBackend(platform::Backend{s, s, s, s, s});
   s->thread = std::thread([s, program = std::move(program)] {
     int code = 0;

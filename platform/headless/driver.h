@@ -20,11 +20,14 @@ struct DriverOptions {
   // Data folder the game's files fall back to when the player's folder lacks
   // them. Empty: the build tree's share/tirvo.
   std::string dataFolder;
+  // The tick count at the start. 0 unless a test launches the program at a
+  // time of its choice, as a real machine does some time after it started.
+  DWORD clockStart = 0;
 };
 
 class Driver {
  public:
-  // Resets the platform, sets the clock to 0 and starts the program; returns
+  // Resets the platform, sets the clock to its start and starts the program; returns
   // once it is idle or has finished.
   explicit Driver(std::function<int()> program, DriverOptions options = {});
   // Abandons a program that is still running.

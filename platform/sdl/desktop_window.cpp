@@ -125,7 +125,6 @@ DesktopWindow::~DesktopWindow() {
 }
 
 bool DesktopWindow::Open(std::string* error) {
-  start_ = SDL_GetTicks();
   int scale = 2;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -183,7 +182,7 @@ void DesktopWindow::SetIcon() {
   SDL_FreeSurface(icon);
 }
 
-DWORD DesktopWindow::Now() { return SDL_GetTicks() - start_; }
+DWORD DesktopWindow::Now() { return platform::BootClockMilliseconds(); }
 
 bool DesktopWindow::PollInput(platform::InputEvent& event) {
   SDL_Event desktop;

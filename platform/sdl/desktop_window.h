@@ -43,7 +43,6 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  Uint32 start_ = 0;
   Uint32 raiseEvent_ = 0;
   bool shown_ = false;
   bool pointerDown_ = false;  // a press on the picture waits for its release

@@ -99,4 +99,24 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"SettingsDialog", false, u"Options", u"Settings", u"Cancel"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The first random numbers a game launched at a tick count draws from.
+std::vector<int> FirstNumbersOfALaunchAt(DWORD tickCount) {
+  GameSession::Launch launch;
+  launch.tickCount = tickCount;
+  GameSession game{launch};
+  std::vector<int> numbers;
+  game.driver().Call([&] {
+    for (int i = 0; i < 4; ++i) numbers.push_back(RandomNumber());
+  });
+  return numbers;
+}
+
+TEST(Launch, TwoLaunchesAtDifferentTimesGetDifferentSeeds) {
+  // An hour after the machine started, and a second and a half later.
+  const std::vector<int> first = FirstNumbersOfALaunchAt(3600000);
+  EXPECT_NE(first, FirstNumbersOfALaunchAt(3601500));
+  EXPECT_NE(first, FirstNumbersOfALaunchAt(3600001)) << "a millisecond apart";
+  EXPECT_EQ(first, FirstNumbersOfALaunchAt(3600000)) << "the same time, the same seed";
+}
+
 }  // namespace

@@ -53,6 +53,23 @@ GameSession::GameSession(WithoutWordList) {
       options);
 }
 
+GameSession::GameSession(const Launch& launch) {
+  if (launch.playerWordFile != nullptr) {
+    home_.WriteGameFile("tirvowords.txt", *launch.playerWordFile);
+  }
+  headless::DriverOptions options;
+  if (!launch.shippedListInstalled) {
+    options.dataFolder = home_.InstalledData();  // an empty folder
+  }
+  options.clockStart = launch.tickCount;
+  driver_ = std::make_unique<headless::Driver>(
+      [] {
+        GameState = GameRecord{};
+        return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
+      },
+      options);
+}
+
 void GameSession::StartFromWelcome() { driver_->Press(u"Yes"); }
 
 std::vector<std::string> GameSession::NewEffects() {

@@ -27,6 +27,14 @@ class GameSession {
   // With no word list anywhere: neither in the player's folder nor installed.
   struct WithoutWordList {};
   explicit GameSession(WithoutWordList);
+  // A launch with a word file of the player's own (bytes as they are, or
+  // none), the shipped list installed or missing, at a tick count.
+  struct Launch {
+    const std::string* playerWordFile = nullptr;
+    bool shippedListInstalled = true;
+    DWORD tickCount = 0;
+  };
+  explicit GameSession(const Launch& launch);
 
   headless::Driver& driver() { return *driver_; }
   const TempHome& home() const { return home_; }
