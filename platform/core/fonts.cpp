@@ -335,6 +335,8 @@ const LOGFONTW& SystemFontDescription() {
   return *registry.systemDescription;
 }
 
+bool SystemFontAvailable() { return FaceFor(SystemFontDescription()) != nullptr; }
+
 std::shared_ptr<FontFace> FaceFor(const LOGFONTW& description) {
   const LOGFONTW& system = SystemFontDescription();
   Registry& registry = Fonts();

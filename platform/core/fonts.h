@@ -76,6 +76,10 @@ class FontFace {
 // lfHeight holds that character height.
 const LOGFONTW& SystemFontDescription();
 
+// Whether the system font can be drawn: fontconfig finds a face and
+// FreeType opens it. Without one every text would come out blank.
+bool SystemFontAvailable();
+
 // The face for a font description: lfFaceName (empty: the default sans-serif),
 // lfWeight >= 600 bold, lfItalic, and lfHeight (> 0: character height,
 // < 0: em height in pixels, 0: the system font's size). Faces are shared and

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/fonts.h"
 #include "platform/core/process.h"
 #include "platform/core/system.h"
 #include "platform/include/window.h"
@@ -87,6 +88,12 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_APP_NAME, "Tirvo");
+  if (!platform::SystemFontAvailable()) {
+    std::fprintf(stderr,
+                 "tirvo: no font to draw text with: fontconfig finds no face. Install the "
+                 "Debian package fonts-dejavu-core (the DejaVu Sans font).\n");
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const int code = CannotOpenWindow(SDL_GetError());
     SDL_Quit();
