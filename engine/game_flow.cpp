@@ -25,6 +25,10 @@ void SetProgramStartValues() {
 }
 
 void StartNewGame(HWND window) {
+  // No game starts with a word that can't be typed.
+  if (!WordListReady(window)) {
+    return;
+  }
   if (GameState.phase != Boot) {
     KillTimer(window, ROW_TIMER_ID);
   }

@@ -7,25 +7,180 @@
 #include "platform/include/file.h"
 #include "platform/include/text.h"
 
-void LoadWordList(HWND window) {
-  // Only the bytes that the read reports are looked at: the buffer is not
-  // cleared, and nothing past the count is ever widened or counted.
-  char buffer[WORD_TEXT_SIZE];
-  HANDLE file = CreateFileW(WORD_LIST_PATH, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD count = 0;
-  if (ReadFile(file, buffer, WORD_LIST_READ_LIMIT, &count, nullptr)) {
-    if (count > WORD_LIST_READ_LIMIT) {
-      count = WORD_LIST_READ_LIMIT;
+namespace {
+
+// What reading one word list came to.
+enum ListOutcome { LIST_USABLE, LIST_UNREADABLE, LIST_NO_WORDS, LIST_BAD_LINE };
+
+// Bytes taken from the file at a time.
+constexpr int READ_CHUNK = 512;
+// Bytes of a line kept to show in the message about it.
+constexpr int LINE_KEPT = 24;
+// Characters of the file's path in the message.
+constexpr int PATH_SIZE = 512;
+
+// The reading of a list: the words stored so far and the line in progress.
+struct ListReading {
+  int words;             // records written into wordText
+  int lineNumber;        // the line in progress, from 1
+  int lineLength;        // its bytes so far
+  char lastByte;         // its last byte so far
+  char kept[LINE_KEPT];  // its first bytes
+  WCHAR path[PATH_SIZE]; // the file, as the desktop names it
+};
+
+ListReading reading;
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Ends the line in progress: a word of five letters becomes the next record
+// of wordText, in capitals with CR and LF. False when the line is no word.
+bool FinishLine() {
+  int length = reading.lineLength;
+  if (length > 0 && reading.lastByte == '\r') {
+    --length;  // the CR of a CR LF line end
+  }
+  if (length != GameState.wordLength) {
+    return false;
+  }
+  for (int j = 0; j < length; ++j) {
+    if (!IsLetter(reading.kept[j])) {
+      return false;
     }
-    GameState.wordCount = static_cast<int>(count) / (GameState.wordLength + 2);
-    // A zero byte ends the widening; wordText stays 0 from there on.
-    mbstowcs(GameState.wordText, buffer, count);
-  } else {
-    GameState.wordCount = 0;
-    MessageBoxW(window, TEXT_WORDS_READ_ERROR, CAPTION_FILE_READ_ERROR, MB_OK);
+  }
+  WCHAR* record = GameState.wordText + WORD_RECORD_SIZE * reading.words;
+  for (int j = 0; j < length; ++j) {
+    record[j] = towupper(static_cast<WCHAR>(static_cast<unsigned char>(reading.kept[j])));
+  }
+  record[length] = u'\r';
+  record[length + 1] = u'\n';
+  reading.words += 1;
+  reading.lineNumber += 1;
+  reading.lineLength = 0;
+  return true;
+}
+
+// Reads the list at the path into wordText from its start, up to its 3999th
+// word; stops at the first line that is not a word.
+ListOutcome ReadList(LPCWSTR path) {
+  reading.words = 0;
+  reading.lineNumber = 1;
+  reading.lineLength = 0;
+  reading.lastByte = 0;
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD named = GetFinalPathNameByHandleW(file, reading.path, PATH_SIZE, 0);
+  if (named == 0 || named >= PATH_SIZE) {
+    lstrcpyW(reading.path, path);
+  }
+  ListOutcome outcome = LIST_USABLE;
+  char buffer[READ_CHUNK];
+  while (outcome == LIST_USABLE && reading.words < WORD_LIST_MOST_WORDS) {
+    DWORD count = 0;
+    if (!ReadFile(file, buffer, READ_CHUNK, &count, nullptr)) {
+      outcome = LIST_UNREADABLE;
+      break;
+    }
+    if (count == 0) {
+      // The end of the file also ends a last line without its line end.
+      if (reading.lineLength > 0 && !FinishLine()) {
+        outcome = LIST_BAD_LINE;
+      }
+      break;
+    }
+    for (DWORD i = 0; i < count && outcome == LIST_USABLE && reading.words < WORD_LIST_MOST_WORDS;
+         ++i) {
+      const char byte = buffer[i];
+      if (byte == '\n') {
+        if (!FinishLine()) {
+          outcome = LIST_BAD_LINE;
+        }
+        continue;
+      }
+      if (reading.lineLength < LINE_KEPT) {
+        reading.kept[reading.lineLength] = byte;
+      }
+      reading.lineLength += 1;
+      reading.lastByte = byte;
+      if (reading.lineLength > LINE_KEPT) {
+        outcome = LIST_BAD_LINE;  // far too long: enough of it is kept to show
+      }
+    }
   }
   CloseHandle(file);
+  if (outcome == LIST_USABLE && reading.words == 0) {
+    outcome = LIST_NO_WORDS;
+  }
+  return outcome;
+}
+
+// Tells the player on standard error which file is not used, and why: a line
+// that is no word, or no words at all. A file that can't be read has its box.
+void ReportUnusedList(ListOutcome outcome) {
+  WCHAR message[1024];
+  if (outcome == LIST_BAD_LINE) {
+    WCHAR shown[LINE_KEPT + 4];
+    int length = reading.lineLength < LINE_KEPT ? reading.lineLength : LINE_KEPT;
+    if (length == reading.lineLength && length > 0 && reading.lastByte == '\r') {
+      --length;
+    }
+    for (int j = 0; j < length; ++j) {
+      const char c = reading.kept[j];
+      shown[j] = c >= ' ' && c <= '~' ? static_cast<WCHAR>(c) : u'?';
+    }
+    shown[length] = 0;
+    if (reading.lineLength > LINE_KEPT) {
+      lstrcpyW(shown + length, u"...");
+    }
+    wsprintfW(message,
+              u"tirvo: %s:%d: \"%s\" is not a word of five letters A to Z, so this word list "
+              u"is not used",
+              reading.path, reading.lineNumber, shown);
+  } else {
+    wsprintfW(message, u"tirvo: %s: no words in it, so this word list is not used",
+              reading.path);
+  }
+  OutputDebugStringW(message);
+}
+
+bool SamePath(LPCWSTR a, LPCWSTR b) {
+  int i = 0;
+  while (a[i] != 0 && a[i] == b[i]) {
+    ++i;
+  }
+  return a[i] == b[i];
+}
+
+}  // namespace
+
+void LoadWordList(HWND window) {
+  ListOutcome outcome = ReadList(WORD_LIST_PATH);
+  if (outcome != LIST_USABLE) {
+    if (outcome != LIST_UNREADABLE) {
+      ReportUnusedList(outcome);
+    }
+    MessageBoxW(window, TEXT_WORDS_READ_ERROR, CAPTION_FILE_READ_ERROR, MB_OK);
+    WCHAR unused[PATH_SIZE];
+    lstrcpyW(unused, reading.path);
+    outcome = ReadList(SHIPPED_WORD_LIST_PATH);
+    if (outcome != LIST_USABLE && outcome != LIST_UNREADABLE && !SamePath(unused, reading.path)) {
+      ReportUnusedList(outcome);
+    }
+  }
+  GameState.wordCount = outcome == LIST_USABLE ? reading.words : 0;
+  // Nothing of a list that was not used, or of a longer one, stays behind
+  // the records in use.
+  for (int i = WORD_RECORD_SIZE * GameState.wordCount; i < WORD_TEXT_SIZE; ++i) {
+    GameState.wordText[i] = 0;
+  }
+}
+
+bool WordListReady(HWND window) {
+  if (GameState.wordCount > 0) {
+    return true;
+  }
+  MessageBoxW(window, TEXT_WORDS_READ_ERROR, CAPTION_FILE_READ_ERROR, MB_OK);
+  return false;
 }
 
 int WordNumberFromRandom(int random, int wordCount) {

@@ -3,19 +3,31 @@
 
 #include "platform/include/types.h"
 
-// The word list file: records of five capital letters, CR and LF.
+// The word list file: five letters a line. The player's own list, when there
+// is one, stands in for the shipped list at this path.
 inline constexpr LPCWSTR WORD_LIST_PATH = u"\\Program Files\\Tirvo\\tirvowords.txt";
-// One record: the letters and the two line-end bytes.
+// The list shipped with the game, even when the player has one of their own.
+inline constexpr LPCWSTR SHIPPED_WORD_LIST_PATH =
+    u"\\Program Files\\Tirvo\\Installed\\tirvowords.txt";
+// One record of wordText: the letters, CR and LF.
 constexpr int WORD_RECORD_SIZE = 7;
-// Bytes read from the word list at most: room for 3999 records.
-constexpr int WORD_LIST_READ_LIMIT = 27999;
+// Words used at most: the first 3999 of a longer list.
+constexpr int WORD_LIST_MOST_WORDS = 3999;
 // Numbers drawn at most for one word before a used word is taken anyway.
 constexpr int WORD_DRAW_ATTEMPTS = 101;
 
-// Reads the word list into wordText and wordCount. A file that can't be read
-// leaves no words and shows "Error reading words file" in a box owned by the
-// window; an empty file leaves no words silently.
+// Reads the word list into wordText and wordCount, as records of five capital
+// letters, CR and LF. Each line of the file holds one word of five letters A
+// to Z in either case, and ends in LF or CR LF (the last line may have no line
+// end). A file that can't be read, holds no word or has a line that is not
+// such a word is not used: its file and line go to standard error, the box
+// "Error reading words file" is shown once (owned by the window), and the
+// shipped list is read instead. Only when that fails too, wordCount is 0.
 void LoadWordList(HWND window);
+
+// Whether a game can start: true with words to draw. With none it shows the
+// word-list box again (owned by the window) and gives false.
+bool WordListReady(HWND window);
 
 // Draws a word not drawn before in this run (if one turns up within 101
 // draws), writes its letters and a terminating 0 into word, and puts its

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -20,7 +21,7 @@ struct OpenFile {
   bool failed = false;             // a write failed: the file must not replace the old one
   std::u16string gamePath;         // as the game named it, for the trace
   std::string temporaryPath;       // where the writes go
-  std::string finalPath;           // what the temporary file replaces at close
+  std::string finalPath;           // the file read, or what the temporary file replaces at close
 };
 
 std::set<OpenFile*>& OpenFiles() {
@@ -55,7 +56,7 @@ HANDLE OpenForReading(const std::u16string& gamePath) {
   if (descriptor < 0) {
     return INVALID_HANDLE_VALUE;
   }
-  auto* file = new OpenFile{descriptor, false, false, gamePath, {}, {}};
+  auto* file = new OpenFile{descriptor, false, false, gamePath, {}, *path};
   OpenFiles().insert(file);
   return file;
 }
@@ -191,6 +192,27 @@ BOOL CloseHandle(HANDLE handle) {
   }
   delete file;
   return ok ? TRUE : FALSE;
+}
+
+DWORD GetFinalPathNameByHandleW(HANDLE handle, LPWSTR path, DWORD size, DWORD) {
+  const OpenFile* file = Lookup(handle);
+  if (file == nullptr) {
+    return 0;
+  }
+  const std::u16string name = platform::FromUtf8(file->finalPath);
+  if (path == nullptr || name.size() >= size) {
+    return static_cast<DWORD>(name.size() + 1);
+  }
+  name.copy(path, name.size());
+  path[name.size()] = 0;
+  return static_cast<DWORD>(name.size());
+}
+
+void OutputDebugStringW(LPCWSTR text) {
+  const std::string line = platform::ToUtf8(platform::ToU16(text));
+  platform::RecordEffect("debug " + platform::QuoteForTrace(platform::ToU16(text)));
+  std::fprintf(stderr, "%s%s", line.c_str(), !line.empty() && line.back() == '\n' ? "" : "\n");
+  std::fflush(stderr);
 }
 
 namespace platform {

@@ -49,6 +49,25 @@ std::string HomeFolder() {
   return "/";
 }
 
+// The rest of a path after a folder, the folder's name compared without
+// regard to case (given in lower case); nothing when the path is elsewhere.
+std::optional<std::u16string> AfterFolder(const std::u16string& path,
+                                          const std::u16string& folder) {
+  if (path.size() <= folder.size()) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < folder.size(); ++i) {
+    char16_t c = path[i];
+    if (c >= u'A' && c <= u'Z') {
+      c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    if (c != folder[i]) {
+      return std::nullopt;
+    }
+  }
+  return path.substr(folder.size());
+}
+
 }  // namespace
 
 std::optional<std::string> GameFileName(const std::u16string& gamePath) {
@@ -107,6 +126,14 @@ std::string DataFolder() {
 void SetDataFolder(const std::string& folder) { dataFolderOverride = folder; }
 
 std::optional<std::string> ResolveReadPath(const std::u16string& gamePath) {
+  // The copy installed with the game, never the player's own.
+  if (const auto rest = AfterFolder(gamePath, u"\\program files\\tirvo\\installed\\")) {
+    const auto name = GameFileName(u"\\Program Files\\Tirvo\\" + *rest);
+    if (!name) {
+      return std::nullopt;
+    }
+    return DataFolder() + "/" + *name;
+  }
   const auto name = GameFileName(gamePath);
   if (!name) {
     return std::nullopt;

@@ -12,6 +12,8 @@ namespace platform {
 // names anything else (another folder, a sub-folder, "..").
 std::optional<std::string> GameFileName(const std::u16string& gamePath);
 // The file to read for a game path, or nothing for a refused path.
+// "\Program Files\Tirvo\Installed\NAME" reads only the copy installed with
+// the game, even when the player has a file of that name.
 std::optional<std::string> ResolveReadPath(const std::u16string& gamePath);
 // The file to write for a game path (its folder is created when missing), or
 // nothing for a refused path or a folder that can't be made.

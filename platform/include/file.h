@@ -31,3 +31,11 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* countWritten
 // replace) and returns FALSE when that failed or an earlier write failed, in
 // which case the previous file is left as it was.
 BOOL CloseHandle(HANDLE handle);
+
+// The path of the file behind an open handle, as the desktop names it.
+// Returns its length without the terminator, or the size needed (with the
+// terminator) when the buffer is too small; 0 for a handle that is not open.
+DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWORD flags);
+
+// Writes a line of text for the player to the standard error stream.
+void OutputDebugStringW(LPCWSTR text);

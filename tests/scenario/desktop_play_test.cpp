@@ -1,6 +1,6 @@
 // What a player meets on the desktop beyond the rules of play: the picture
 // down to the menu bar, help from under any box, a fresh first word at every
-// launch.
+// launch, and word lists of the player's own saved the usual Linux way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,6 +117,41 @@ TEST(Launch, TwoLaunchesAtDifferentTimesGetDifferentSeeds) {
   EXPECT_NE(first, FirstNumbersOfALaunchAt(3601500));
   EXPECT_NE(first, FirstNumbersOfALaunchAt(3600001)) << "a millisecond apart";
   EXPECT_EQ(first, FirstNumbersOfALaunchAt(3600000)) << "the same time, the same seed";
+}
+
+// A list saved by an ordinary Linux editor: lower case, LF line ends, no line
+// end after the last word. Its word can be typed and solved.
+TEST(OwnWords, AListSavedTheLinuxWayPlaysLikeAnyOther) {
+  const std::string list = "crane\nplant";
+  GameSession::Launch launch;
+  launch.playerWordFile = &list;
+  GameSession game{launch};
+  EXPECT_FALSE(game.Saw("box \" File Read Error\" \"Error reading words file\" 0x0"));
+  game.StartFromWelcome();
+  ASSERT_EQ(GameState.phase, Playing);
+  const std::u16string word(GameState.secretWord);
+  ASSERT_TRUE(word == u"CRANE" || word == u"PLANT") << "drawn as capitals";
+  game.driver().Type(word == u"CRANE" ? u"crane" : u"plant");
+  EXPECT_EQ(GameState.phase, Result);
+  EXPECT_GT(GameState.score, 0) << "solved";
+}
+
+// A list with a bad line: the box once, then the shipped list is played.
+TEST(OwnWords, ABadListGivesOneBoxAndTheShippedWords) {
+  const std::string list = "CRANE\nPLANTS\n";
+  GameSession::Launch launch;
+  launch.playerWordFile = &list;
+  GameSession game{launch};
+  EXPECT_TRUE(game.Saw("box \" File Read Error\" \"Error reading words file\" 0x0"));
+  game.driver().Press(u"OK");
+  EXPECT_GT(GameState.wordCount, 1000) << "the shipped list";
+  game.StartFromWelcome();
+  EXPECT_EQ(GameState.phase, Playing);
+  int boxes = 0;
+  for (const std::string& line : game.driver().Trace()) {
+    boxes += line.find("File Read Error") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(boxes, 1);
 }
 
 }  // namespace

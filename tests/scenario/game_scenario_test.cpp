@@ -328,7 +328,7 @@ TEST(Commands, HelpOpensTheHelpPageWithoutPausing) {
 
 namespace {
 
-TEST(StartUp, AMissingWordListIsReportedOnceAndTheGameStillStarts) {
+TEST(StartUp, WithNoWordListAnywhereItIsReportedOnceAndNoGameStarts) {
   GameSession game{GameSession::WithoutWordList{}};
   EXPECT_TRUE(game.Saw("box \" File Read Error\" \"Error reading words file\" 0x0"));
   EXPECT_EQ(GameState.phase, Boot) << "the box opens before the phase moves on";
@@ -347,11 +347,24 @@ TEST(StartUp, AMissingWordListIsReportedOnceAndTheGameStillStarts) {
   }
   EXPECT_EQ(prompts, 1);
   EXPECT_EQ(errors, 1);
-  game.StartFromWelcome();
-  EXPECT_EQ(GameState.phase, Playing);
   EXPECT_EQ(GameState.wordCount, 0);
-  game.driver().Type(u"aaaaa");
-  EXPECT_EQ(GameState.currentRow, 2) << "no row can match an empty word";
+
+  // No game starts with a word nobody can type: Yes and Game > New each show
+  // the box again, and the game stays Idle.
+  game.NewEffects();
+  game.StartFromWelcome();
+  EXPECT_EQ(game.NewEffects(),
+            (std::vector<std::string>{"answer Yes",
+                                      "box \" File Read Error\" \"Error reading words file\" 0x0"}));
+  game.driver().Press(u"OK");
+  EXPECT_EQ(GameState.phase, Idle);
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"New"));
+  EXPECT_TRUE(game.Saw("box \" File Read Error\" \"Error reading words file\" 0x0"));
+  game.driver().Press(u"OK");
+  EXPECT_EQ(GameState.phase, Idle);
+  game.NewEffects();
+  game.driver().Advance(5000);
+  EXPECT_TRUE(game.NewEffects().empty()) << "no row timer runs";
 }
 
 // What each command does in each phase that treats it differently: the box

@@ -65,6 +65,10 @@ class EngineTest : public ::testing::Test {
   std::filesystem::path PlayerFolder() const { return home_->GameFolder(); }
   std::filesystem::path PlayerFile(const std::string& name) const { return PlayerFolder() / name; }
   void WritePlayerFile(const std::string& name, const std::string& bytes);
+  // A file of the installed data folder (empty unless a test writes here).
+  void WriteInstalledFile(const std::string& name, const std::string& bytes) {
+    home_->WriteInstalledFile(name, bytes);
+  }
 
   // Trace lines since the last call, without the leading time.
   std::vector<std::string> TakeEffects();

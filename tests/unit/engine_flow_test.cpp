@@ -73,7 +73,7 @@ TEST_F(EngineTest, NewGameInTheMiddleOfARowStartsAfresh) {
 
 TEST_F(EngineTest, NewGameAtBootStopsNoTimer) {
   Run([this] {
-    GameState.wordCount = 0;
+    GameState.wordCount = 1;
     StartNewGame(window_);
   });
   EXPECT_FALSE(HasEffect(TakeEffects(), "timer"));

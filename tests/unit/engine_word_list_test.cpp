@@ -33,100 +33,173 @@ int NonZeroEntriesFrom(int from) {
   return count;
 }
 
-struct SizeCase {
-  const char* name;
-  std::string bytes;
-  int wordCount;
-  std::size_t widened;  // characters of the file that reach wordText
+// The shipped list, as the tests install it.
+const std::vector<std::string> kShipped = {"SHIPS", "BOATS"};
 
-  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+// A word list fixture file of tests/fixtures/words.
+std::string Fixture(const std::string& name) {
+  return ReadBytes(std::string(TIRVO_SOURCE_DIR) + "/tests/fixtures/words/" + name);
+}
+
+struct ListCase {
+  const char* name;
+  std::string fixture;       // the player's list: a fixture file, or "" for none
+  std::vector<std::string> played;  // the words that reach the game
+  int boxes;                 // word-list boxes shown
+  const char* message;       // on standard error after the player's file name, or null
+
+  friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 };
 
-const std::string kFiveWords = WordListBytes({"APPLE", "HELLO", "CRANE", "LEVEL", "EAGLE"});
-// More than the read takes: 4100 records, a letter at every byte.
-const std::string kLongList = WordListBytes(DistinctWords(4100));
+// With a shipped list of two words installed.
+class ShippedListTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    WriteInstalledFile("tirvowords.txt", WordListBytes(kShipped));
+  }
+};
 
-class WordListSizeTest : public EngineTest, public ::testing::WithParamInterface<SizeCase> {};
+class WordListFileTest : public ShippedListTest, public ::testing::WithParamInterface<ListCase> {};
 
-TEST_P(WordListSizeTest, CountsWholeRecordsAndWidensOnlyWhatWasRead) {
-  const SizeCase& c = GetParam();
-  WritePlayerFile("tirvowords.txt", c.bytes);
+// Whatever the line ends, case and last line of a list, the game gets records
+// of five capitals, CR and LF; a list that is no list of words is not used,
+// and the shipped one is played instead.
+TEST_P(WordListFileTest, ReachesTheGameAsRecordsOfCapitals) {
+  const ListCase& c = GetParam();
+  if (!c.fixture.empty()) {
+    WritePlayerFile("tirvowords.txt", Fixture(c.fixture));
+  }
+  testing::internal::CaptureStderr();
   Run([this] { LoadWordList(window_); });
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::vector<std::string> effects = TakeEffects();
 
-  EXPECT_EQ(GameState.wordCount, c.wordCount);
-  EXPECT_EQ(WordTextPrefix(c.widened), Widen(c.bytes.substr(0, c.widened)));
-  EXPECT_EQ(NonZeroEntriesFrom(static_cast<int>(c.widened)), 0);
-  EXPECT_FALSE(HasEffect(TakeEffects(), "box"));
+  EXPECT_EQ(CountEffects(effects, "box \" File Read Error\" \"Error reading words file\" 0x0"),
+            c.boxes);
+  if (c.message == nullptr) {
+    EXPECT_EQ(errors, "");
+  } else {
+    EXPECT_EQ(errors, "tirvo: " + PlayerFile("tirvowords.txt").string() + c.message + "\n");
+  }
+  if (c.boxes > 0) {
+    ASSERT_TRUE(Driver().Press(u"OK"));
+    EXPECT_FALSE(HasEffect(TakeEffects(), "box")) << "one box only";
+  }
+  EXPECT_EQ(GameState.wordCount, static_cast<int>(c.played.size()));
+  const std::string records = WordListBytes(c.played);
+  EXPECT_EQ(WordTextPrefix(records.size()), Widen(records));
+  EXPECT_EQ(NonZeroEntriesFrom(static_cast<int>(records.size())), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, WordListSizeTest,
+    Files, WordListFileTest,
     ::testing::Values(
-        SizeCase{"Empty", "", 0, 0}, SizeCase{"FiveRecords", kFiveWords, 5, 35},
-        // A last record without its line end, or with half of it, is read
-        // but not counted.
-        SizeCase{"FiveRecordsAndFiveBytes", kFiveWords + "TOAST", 5, 40},
-        SizeCase{"FiveRecordsAndSixBytes", kFiveWords + "TOAST\r", 5, 41},
-        SizeCase{"MostRecordsThatFit", WordListBytes(DistinctWords(3999)), 3999, 27993},
-        SizeCase{"LongerThanTheRead", kLongList, 3999, 27999},
-        // A zero byte in the second word ends the widening there, though the
-        // word count still counts every record.
-        SizeCase{"ZeroByte", kFiveWords.substr(0, 9) + '\0' + kFiveWords.substr(10), 5, 9}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+        ListCase{"CrLfCapitals", "crlf-capitals.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
+        ListCase{"LineFeeds", "lf.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
+        ListCase{"LowerCase", "lower-case.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
+        ListCase{"NoFinalLineEnd", "no-final-line-end.txt", {"CRANE", "PLANT", "SLATE"}, 0,
+                 nullptr},
+        ListCase{"BadLine", "bad-line.txt", kShipped, 1,
+                 ":3: \"SLATES\" is not a word of five letters A to Z, so this word list is not "
+                 "used"},
+        ListCase{"Empty", "empty.txt", kShipped, 1,
+                 ": no words in it, so this word list is not used"},
+        ListCase{"NoListOfTheirOwn", "", kShipped, 0, nullptr}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
-TEST_F(EngineTest, EveryLengthAroundTheEdgesCountsWholeRecordsOfWhatWasRead) {
-  const std::string all = kLongList;
-  std::vector<std::size_t> lengths;
-  for (std::size_t n = 0; n <= 15; ++n) lengths.push_back(n);
-  for (std::size_t n = 27985; n <= 28010; ++n) lengths.push_back(n);
-  for (std::size_t length : lengths) {
-    WritePlayerFile("tirvowords.txt", all.substr(0, length));
-    Run([this] {
-      for (WCHAR& c : GameState.wordText) c = 0;
-      LoadWordList(window_);
-    });
-    const std::size_t read = std::min<std::size_t>(length, 27999);  // the most the game reads
-    ASSERT_EQ(GameState.wordCount, static_cast<int>(read / 7)) << "length " << length;
-    ASSERT_EQ(WordTextPrefix(read), Widen(all.substr(0, read))) << "length " << length;
-    ASSERT_EQ(NonZeroEntriesFrom(static_cast<int>(read)), 0) << "length " << length;
+// Lines that are not words of five letters A to Z, wherever they stand.
+struct BadLineCase {
+  const char* name;
+  std::string bytes;
+  int line;
+  const char* shown;  // the line as the message shows it
+
+  friend void PrintTo(const BadLineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadLineTest : public ShippedListTest, public ::testing::WithParamInterface<BadLineCase> {};
+
+TEST_P(BadLineTest, MakesTheListUnusable) {
+  const BadLineCase& c = GetParam();
+  WritePlayerFile("tirvowords.txt", c.bytes);
+  testing::internal::CaptureStderr();
+  Run([this] { LoadWordList(window_); });
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors, "tirvo: " + PlayerFile("tirvowords.txt").string() + ":" +
+                        std::to_string(c.line) + ": \"" + c.shown +
+                        "\" is not a word of five letters A to Z, so this word list is not used\n");
+  EXPECT_EQ(CountEffects(TakeEffects(), "Error reading words file"), 1);
+  ASSERT_TRUE(Driver().Press(u"OK"));
+  EXPECT_EQ(GameState.wordCount, 2) << "the shipped list";
+  EXPECT_EQ(WordTextPrefix(14), Widen(WordListBytes(kShipped)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadLineTest,
+    ::testing::Values(
+        BadLineCase{"FourLetters", "CRANE\r\nTOAD\r\n", 2, "TOAD"},
+        BadLineCase{"BlankLine", "CRANE\n\nPLANT\n", 2, ""},
+        BadLineCase{"BlankLastLine", "CRANE\r\nPLANT\r\n\r\n", 3, ""},
+        BadLineCase{"TrailingSpace", "CRANE \nPLANT\n", 1, "CRANE "},
+        BadLineCase{"Digit", "CRANE\nPL4NT\n", 2, "PL4NT"},
+        BadLineCase{"Accent", "CRANE\nCAF\xC3\x89S\n", 2, "CAF??S"},
+        BadLineCase{"ZeroByte", std::string("CRANE\nPL\0NT\n", 12), 2, "PL?NT"},
+        BadLineCase{"OldMacLineEnds", "CRANE\rPLANT\r", 1, "CRANE?PLANT"},
+        BadLineCase{"CutShort", "CRANE\nPLANT\nTOA", 3, "TOA"},
+        BadLineCase{"NoLineEndsAtAll", std::string(40, 'A'), 1, "AAAAAAAAAAAAAAAAAAAAAAAA..."}),
+    [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShippedListTest, AListOfTheShippedKindGivesItsOwnBytes) {
+  // The shipped list itself, in the player's folder: every byte reaches the
+  // game as it is in the file, and nothing beyond it.
+  const std::string shipped = ReadBytes(std::string(TIRVO_SOURCE_DIR) + "/data/tirvowords.txt");
+  WritePlayerFile("tirvowords.txt", shipped);
+  Run([this] { LoadWordList(window_); });
+  EXPECT_FALSE(HasEffect(TakeEffects(), "box"));
+  EXPECT_EQ(GameState.wordCount, static_cast<int>(shipped.size() / 7));
+  EXPECT_EQ(WordTextPrefix(shipped.size()), Widen(shipped));
+  EXPECT_EQ(NonZeroEntriesFrom(static_cast<int>(shipped.size())), 0);
+}
+
+TEST_F(ShippedListTest, ALongerListIsPlayedUpToItsWord3999WithoutABox) {
+  for (const char* lineEnd : {"\r\n", "\n"}) {
+    SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
+    std::string bytes;
+    for (const std::string& word : DistinctWords(4100)) bytes += word + lineEnd;
+    bytes += "not a word at all\n";  // past word 3999: never looked at
+    WritePlayerFile("tirvowords.txt", bytes);
+    Run([this] { LoadWordList(window_); });
+    EXPECT_FALSE(HasEffect(TakeEffects(), "box"));
+    EXPECT_EQ(GameState.wordCount, 3999);
+    const std::string records = WordListBytes(DistinctWords(3999));
+    EXPECT_EQ(WordTextPrefix(records.size()), Widen(records));
+    EXPECT_EQ(NonZeroEntriesFrom(static_cast<int>(records.size())), 0);
   }
 }
 
-TEST_F(EngineTest, ShortListAfterALongOneWidensNothingBeyondItsBytes) {
-  // The read buffer is not cleared between reads: what a long file left in it
-  // must not leak into a later short one.
-  WritePlayerFile("tirvowords.txt", kLongList);
-  Run([this] { LoadWordList(window_); });
-  WritePlayerFile("tirvowords.txt", "QUI");
-  Run([this] {
-    for (WCHAR& c : GameState.wordText) c = 0;
-    LoadWordList(window_);
-  });
-  EXPECT_EQ(GameState.wordCount, 0);
-  EXPECT_EQ(WordTextPrefix(3), u"QUI");
-  EXPECT_EQ(NonZeroEntriesFrom(3), 0);
-}
-
-TEST_F(EngineTest, MissingWordListShowsItsBoxAndLeavesNoWords) {
+TEST_F(EngineTest, WithNoUsableListAtAllNoGameStarts) {
+  // Neither the player nor the installation has a list (the test's installed
+  // folder is empty).
   Run([this] {
     GameState.wordCount = 12;
-    GameState.wordText[0] = u'Z';
     LoadWordList(window_);
   });
-  std::vector<std::string> effects = TakeEffects();
-  EXPECT_TRUE(HasEffect(effects, "box \" File Read Error\" \"Error reading words file\" 0x0"));
-  EXPECT_EQ(GameState.wordCount, 0);
+  EXPECT_EQ(CountEffects(TakeEffects(), "Error reading words file"), 1);
   ASSERT_TRUE(Driver().Press(u"OK"));
-  EXPECT_EQ(GameState.wordText[0], u'Z') << "a failed read leaves the text alone";
-  EXPECT_FALSE(HasEffect(TakeEffects(), "box"));
+  EXPECT_FALSE(HasEffect(TakeEffects(), "box")) << "one box at start-up";
+  EXPECT_EQ(GameState.wordCount, 0);
+  EXPECT_EQ(NonZeroEntriesFrom(0), 0);
 
-  // A game can still start: the word is five 0 characters.
-  Run([] {
-    GameState.wordText[0] = 0;
-    ResetBoard();
+  // Each try to start a game shows the box again and leaves the game as it was.
+  Run([this] {
+    GameState.phase = Idle;
+    StartNewGame(window_);
   });
-  EXPECT_EQ(std::u16string(GameState.secretWord, 5), std::u16string(5, u'\0'));
-  EXPECT_EQ(GameState.marks[0][0], Exact);
+  EXPECT_EQ(CountEffects(TakeEffects(), "Error reading words file"), 1);
+  ASSERT_TRUE(Driver().Press(u"OK"));
+  EXPECT_EQ(GameState.phase, Idle);
+  EXPECT_EQ(GameState.secretWord[0], 0) << "no word was drawn";
 }
 
 // Every r of 0..32767 maps to a word of the list, and every word gets the
@@ -224,7 +297,7 @@ TEST_F(EngineTest, SecondDrawOfTwoWordsTakesTheOtherWord) {
 }
 
 TEST_F(EngineTest, ResetBoardLeavesEmptyRowsFullClocksAndTheClueLetter) {
-  WritePlayerFile("tirvowords.txt", WordListBytes({"hello"}));  // drawn as stored
+  WritePlayerFile("tirvowords.txt", WordListBytes({"HELLO"}));
   Run([this] {
     LoadWordList(window_);
     GameState.rowTimeLimit = 15;
@@ -234,7 +307,7 @@ TEST_F(EngineTest, ResetBoardLeavesEmptyRowsFullClocksAndTheClueLetter) {
       for (CellMark& m : row) m = Absent;
     ResetBoard();
   });
-  EXPECT_EQ(std::u16string(GameState.secretWord), u"hello");
+  EXPECT_EQ(std::u16string(GameState.secretWord), u"HELLO");
   EXPECT_EQ(GameState.secretWord[5], 0);
   for (int row = 0; row < 6; ++row) {
     EXPECT_EQ(GameState.rowSeconds[row], 15);
@@ -245,7 +318,7 @@ TEST_F(EngineTest, ResetBoardLeavesEmptyRowsFullClocksAndTheClueLetter) {
       EXPECT_EQ(GameState.marks[row][column], Unjudged) << row << "," << column;
     }
   }
-  EXPECT_EQ(GameState.letters[0][0], u'h');
+  EXPECT_EQ(GameState.letters[0][0], u'H');
   EXPECT_EQ(GameState.marks[0][0], Exact);
 }
 
