@@ -2,8 +2,9 @@
 //
 //   make_picture OUTPUT.gif
 //
-// The picture is 240 x 294, the size of the main window, and the game
-// stretches it over the window's client area. With no game on, it is the title
+// The picture is 240 x 294, the size of the main window when it is made, and
+// the game draws it over the window's client area at that size. The window
+// is then shortened by the menu bar, so the lowest 26 rows are never seen. With no game on, it is the title
 // screen; during a game the board, the status line and the banner are drawn
 // over it: white cells with black outlines, and white, red, green or orange
 // texts on blue boxes. So the picture stays dark and calm where the board goes
@@ -379,15 +380,16 @@ int main(int argc, char** argv) {
 
   // The name: white, with a soft shadow below and a faint glow around it.
   Mask title = EmptyMask();
-  font.DrawCentred(&title, "Tirvo", 32, kWidth / 2, 28);
+  font.DrawCentred(&title, "Tirvo", 32, kWidth / 2, 26);
   Paint(canvas, Blur(title, 3), {120, 170, 255}, 0.55);
   Paint(canvas, Blur(title, 1), {0, 4, 24}, 0.75, 1, 2);
   Paint(canvas, title, {255, 255, 255}, 1.0);
-  PaintTiles(canvas, kWidth / 2 - 18, 31);
+  // Between the name and the status line, which starts at row 34.
+  PaintTiles(canvas, kWidth / 2 - 18, 28);
 
-  // A quiet line at the foot of the title screen.
+  // A quiet line at the foot of the title screen, above the menu bar.
   Mask tagline = EmptyMask();
-  font.DrawCentred(&tagline, "guess the word against the clock", 10, kWidth / 2, 282);
+  font.DrawCentred(&tagline, "guess the word against the clock", 10, kWidth / 2, 258);
   Paint(canvas, tagline, {150, 185, 245}, 0.8);
 
   if (!WriteGif(argv[1], canvas)) {

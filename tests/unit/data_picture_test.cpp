@@ -71,8 +71,8 @@ TEST(BackgroundPicture, KeepsTheBoardReadableAndShowsTheName) {
   ASSERT_EQ(picture.width, 240);
   ASSERT_EQ(picture.height, 294);
 
-  // Where the board, the status line and the banner go (the window shows the
-  // picture a little squeezed, so this is generous): dark and even, so that
+  // Where the board, the status line and the banner go (with some room
+  // around them): dark and even, so that
   // white cells and the blue text boxes (luminance about 65) stand out.
   double sum = 0.0, brightest = 0.0;
   int count = 0;
