@@ -10,8 +10,7 @@ CommandLineChoice ParseCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
     if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-      choice.action = CommandLineAction::Help;
-      return choice;  // help wins over whatever follows
+      return CommandLineChoice{CommandLineAction::Help, {}};  // help wins over the rest
     }
     if (std::strcmp(argument, "--version") == 0 && choice.action == CommandLineAction::Play) {
       choice.action = CommandLineAction::Version;
