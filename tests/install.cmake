@@ -15,3 +15,8 @@ add_test(NAME data_install
 set_tests_properties(data_install PROPERTIES
   ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/test-home;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-home/state"
   TIMEOUT 120)
+
+# The Debian package: made with cpack from this build, then lintian.
+add_test(NAME package_lintian
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package-check.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/test-package)
+set_tests_properties(package_lintian PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
