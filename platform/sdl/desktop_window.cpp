@@ -151,13 +151,15 @@ bool DesktopWindow::Open(std::string* error) {
     *error = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kDeviceWidth, kDeviceHeight);
-  SetIcon();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     *error = SDL_GetError();
     return false;
   }
+  // After the renderer: making it may make the desktop window anew, and the
+  // new one would lose the size hints and the icon set on the old.
+  SDL_SetWindowMinimumSize(window_, kDeviceWidth, kDeviceHeight);
+  SetIcon();
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                kDeviceWidth, kDeviceHeight);
   if (texture_ == nullptr) {
