@@ -88,7 +88,8 @@ std::optional<WindowState> ParseWindowState(const std::string& text) {
 std::string WindowStatePath() { return platform::UserStateFolder() + "/window"; }
 
 WindowState LoadWindowState(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a pipe in the file's place must not hold the game up.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno != ENOENT) {
       std::fprintf(stderr, "tirvo: cannot read %s (%s); the window opens as new\n", path.c_str(),
@@ -98,8 +99,9 @@ WindowState LoadWindowState(const std::string& path) {
   }
   std::string text;
   char buffer[512];
-  bool failed = false;
-  for (;;) {
+  struct stat info {};
+  bool failed = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
+  while (!failed) {
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) {
       continue;

@@ -139,6 +139,12 @@ TEST_F(WindowStateFile, ADamagedFileIsPassedOverAndReplaced) {
   ASSERT_TRUE(sdl::SaveWindowState(path, WindowState{2, false}, &error)) << error;
   EXPECT_EQ(sdl::LoadWindowState(path).scale, 2);
 
+  // A pipe in the file's place gives the defaults at once, without waiting
+  // for a writer.
+  std::filesystem::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(sdl::LoadWindowState(path).scale, 0);
+
   // A folder where the file should be can't be read: defaults again.
   std::filesystem::remove(path);
   std::filesystem::create_directories(path);
