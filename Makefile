@@ -1,16 +1,26 @@
 # Convenience entry points. Each target installs missing Debian packages first.
-.PHONY: all deps build run test sanitize check-layers install clean
+.PHONY: all deps configure build game run test sanitize check-layers install deb clean
+
+# Where `make install` puts the game; DESTDIR, when set, is put before it.
+PREFIX ?= /usr/local
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	cmake --preset default
+
+# Everything: the game, its data, the tests and the benchmarks.
+build: configure
 	cmake --build --preset default
 
-run: build
+# The game and its data only.
+game: configure
+	cmake --build --preset default --target tirvo
+
+run: game
 	./build/bin/tirvo
 
 test: build check-layers
@@ -24,6 +34,16 @@ sanitize: deps
 # Game code may include only the platform's own headers.
 check-layers:
 	@scripts/check-layers
+
+# The game under PREFIX (games/tirvo, share/tirvo, the desktop entry, icons,
+# man page). DESTDIR is read by cmake --install from the environment.
+install: game
+	cmake --install build --prefix "$(PREFIX)"
+
+# A Debian package of the game in build/, checked with lintian.
+deb: game
+	cd build && cpack
+	lintian --fail-on error build/tirvo_*.deb
 
 clean:
 	rm -rf build build-sanitize

@@ -3,7 +3,9 @@
 
 set(CPACK_PACKAGE_NAME tirvo)
 set(CPACK_PACKAGE_VENDOR "Tirvo")
-set(CPACK_PACKAGE_CONTACT "Tirvo developers")
+set(CPACK_PACKAGE_CONTACT "Tirvo developers <tirvo@tirvo.github.io>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tirvo developers <tirvo@tirvo.github.io>")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tirvo.github.io")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "timed word-guessing game")
 set(CPACK_PACKAGE_DESCRIPTION

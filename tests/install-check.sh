@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks the result:
-#   install-check.sh BUILD_DIR PREFIX PROBE
-# PREFIX is emptied first. PROBE is tirvo-data-probe, copied into PREFIX/bin
-# to show that a program there reads the game's data from PREFIX/share/tirvo.
+#   install-check.sh BUILD_DIR PREFIX PROBE BINDIR
+# PREFIX is emptied first. PROBE is tirvo-data-probe, copied into
+# PREFIX/BINDIR (where the game is installed) to show that a program there
+# reads the game's data from PREFIX/share/tirvo.
 set -euo pipefail
 
 build=$1
 prefix=$2
 probe=$3
+bindir=${4:-games}
 
 data_files=(tirvowords.txt Tirvo.htm tirvo.gif ding.wav ahooga.wav chimes.wav ow.wav fogblast.wav clap.wav)
 icon_sizes=(16 32 48 64 128)
@@ -21,10 +23,30 @@ rm -rf "$prefix"
 mkdir -p "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-# The program, and nothing else, in bin/.
-[ -x "$prefix/bin/tirvo" ] || fail "bin/tirvo is missing or not executable"
-others=$(find "$prefix/bin" -mindepth 1 ! -name tirvo)
-[ -z "$others" ] || fail "unexpected files in bin/: $others"
+# The program, and nothing else, in its folder.
+[ -x "$prefix/$bindir/tirvo" ] || fail "$bindir/tirvo is missing or not executable"
+others=$(find "$prefix/$bindir" -mindepth 1 ! -name tirvo)
+[ -z "$others" ] || fail "unexpected files in $bindir/: $others"
+
+# The installed program names its installed folders (no display needed).
+if help=$("$prefix/$bindir/tirvo" --help); then
+  installed_data=$(cd "$prefix/share/tirvo" && pwd -P)
+  grep -qF "  $installed_data/" <<<"$help" || fail "tirvo --help does not name $installed_data"
+else
+  fail "tirvo --help failed"
+fi
+
+# The man page, and the copyright and change log a Debian package needs.
+man_page="$prefix/share/man/man6/tirvo.6.gz"
+if [ -f "$man_page" ]; then
+  gzip -t "$man_page" || fail "tirvo.6.gz is not a gzip file"
+  zcat "$man_page" | grep -q '^\.TH TIRVO 6' || fail "tirvo.6.gz is not the man page"
+else
+  fail "share/man/man6/tirvo.6.gz is missing"
+fi
+[ -s "$prefix/share/doc/tirvo/copyright" ] || fail "share/doc/tirvo/copyright is missing"
+zcat "$prefix/share/doc/tirvo/changelog.gz" 2>/dev/null | head -1 | grep -q '^tirvo (' ||
+  fail "share/doc/tirvo/changelog.gz is missing or not a change log"
 
 # The game's folder: the same bytes as the build tree's data folder.
 for name in "${data_files[@]}"; do
@@ -66,9 +88,9 @@ for size in "${icon_sizes[@]}"; do
   [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "icon ${size}x${size} is ${width}x${height}"
 done
 
-# A program in the prefix's bin/ reads the game's files from the prefix's
+# A program in the game's folder under the prefix reads the game's files from the prefix's
 # share/tirvo when the player has none of their own...
-cp "$probe" "$prefix/bin/tirvo-data-probe"
+cp "$probe" "$prefix/$bindir/tirvo-data-probe"
 export XDG_DATA_HOME="$prefix/player"
 mkdir -p "$XDG_DATA_HOME"
 installed=$(cd "$prefix/share/tirvo" && pwd -P)
@@ -78,15 +100,15 @@ while read -r name path result count; do
   [ "$expected_count" -gt 64 ] && expected_count=64
   [ "$resolved" = "$installed/$name" ] || fail "$name is read from $path, not from $installed"
   [ "$result" = read-ok ] && [ "$count" = "$expected_count" ] || fail "$name: $result, $count bytes"
-done < <("$prefix/bin/tirvo-data-probe" "${data_files[@]}")
+done < <("$prefix/$bindir/tirvo-data-probe" "${data_files[@]}")
 
 # ...and the player's own word list before the installed one.
 mkdir -p "$XDG_DATA_HOME/tirvo"
 printf 'PLUMB\r\nQUIRK\r\n' >"$XDG_DATA_HOME/tirvo/tirvowords.txt"
-read -r _ path result count < <("$prefix/bin/tirvo-data-probe" tirvowords.txt)
+read -r _ path result count < <("$prefix/$bindir/tirvo-data-probe" tirvowords.txt)
 [ "$path" = "$XDG_DATA_HOME/tirvo/tirvowords.txt" ] || fail "a player's own word list is not read first (read $path)"
 [ "$result" = read-ok ] && [ "$count" = 14 ] || fail "the player's word list: $result, $count bytes"
-rm -f "$prefix/bin/tirvo-data-probe"
+rm -f "$prefix/$bindir/tirvo-data-probe"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -2,50 +2,37 @@
 //
 //   make_icon_png OUTPUT_DIR
 //
-// Writes OUTPUT_DIR/NxN/apps/tirvo.png in the layout of the hicolor icon theme:
-// 16 x 16 and 32 x 32 from the two images of the icon resource, and 48 x 48,
-// 64 x 64 and 128 x 128 from the 32 x 32 image scaled up nearest-neighbour
-// (48 is 1.5 times 32, so some pixels come out wider than others there).
-// Palette index 0 is transparent; every other pixel is opaque.
+// Writes OUTPUT_DIR/NxN/apps/tirvo.png in the layout of the hicolor icon theme,
+// at the sizes the window icon carries, with the same pixels: 16 x 16 and
+// 32 x 32 from the two images of the icon resource, and 48 x 48, 64 x 64 and
+// 128 x 128 from the 32 x 32 image scaled up nearest-neighbour (48 is 1.5
+// times 32, so some pixels come out wider than others there). Palette index 0
+// is transparent; every other pixel is opaque.
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/icon_images.h"
 #include "resources/icon.h"
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The image as rows of RGBA bytes, scaled to size x size. Fails (empty) when a
-// row is shorter than the image or holds something other than hex digits.
-std::vector<png_byte> Rgba(const ICONIMAGE& image, int size) {
-  std::vector<png_byte> out(static_cast<std::size_t>(size * size * 4));
-  for (int y = 0; y < size; ++y) {
-    const char* row = image.rows[y * image.height / size];
-    for (int x = 0; x < size; ++x) {
-      int sx = x * image.width / size;
-      for (int i = 0; i <= sx; ++i)
-        if (row[i] == '\0') return {};
-      int index = HexDigit(row[sx]);
-      if (index < 0) return {};
-      COLORREF color = image.palette[index];
-      png_byte* p = &out[static_cast<std::size_t>((y * size + x) * 4)];
-      p[0] = GetRValue(color);
-      p[1] = GetGValue(color);
-      p[2] = GetBValue(color);
-      p[3] = index == 0 ? 0 : 255;
-    }
+// The icon at size x size as rows of RGBA bytes, drawn as the window icon is.
+std::vector<png_byte> Rgba(int size) {
+  const std::vector<std::uint32_t> pixels = sdl::IconPixels(TirvoIconGroup, size);
+  std::vector<png_byte> out;
+  out.reserve(pixels.size() * 4);
+  for (std::uint32_t argb : pixels) {
+    out.push_back(static_cast<png_byte>(argb >> 16));
+    out.push_back(static_cast<png_byte>(argb >> 8));
+    out.push_back(static_cast<png_byte>(argb));
+    out.push_back(static_cast<png_byte>(argb >> 24));
   }
   return out;
 }
@@ -82,20 +69,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_icon_png: the icon needs a 32 x 32 and a 16 x 16 image\n");
     return 1;
   }
-  const ICONIMAGE& large = TirvoIconGroup.images[0];
-  const ICONIMAGE& small = TirvoIconGroup.images[1];
-  struct Output {
-    int size;
-    const ICONIMAGE* image;
-  };
-  const Output outputs[] = {{16, &small}, {32, &large}, {48, &large}, {64, &large}, {128, &large}};
-  for (const Output& output : outputs) {
-    const std::string name = std::to_string(output.size) + "x" + std::to_string(output.size);
+  for (int size : sdl::kIconSizes) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
     const std::filesystem::path dir = std::filesystem::path(argv[1]) / name / "apps";
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    std::vector<png_byte> rgba = Rgba(*output.image, output.size);
-    if (rgba.empty() || !WritePng(dir / "tirvo.png", rgba, output.size)) {
+    if (!WritePng(dir / "tirvo.png", Rgba(size), size)) {
       std::fprintf(stderr, "make_icon_png: cannot write the %s icon\n", name.c_str());
       return 1;
     }

@@ -3,7 +3,10 @@
 //   make_sounds OUTPUT_DIR
 //
 // Every sound is 16-bit PCM, mono, 22050 Hz, shorter than two seconds, with
-// soft starts and ends (no clicks) and its peak at -3 dBFS. The noise of the
+// soft starts and ends (no clicks). All six are equally loud: each is scaled
+// to the same RMS level, and the few short peaks of the applause that pass
+// -3 dBFS are rounded off below -1.5 dBFS. The voices (horn, "ow", foghorn) keep no
+// harmonics above 5 kHz, so none of them sounds harsh. The noise of the
 // applause comes from a fixed seed, so every build makes the same bytes.
 //
 //   ding.wav      a small bell: a life won back, or sound switched on
@@ -28,7 +31,9 @@
 namespace {
 
 constexpr int kRate = 22050;
-constexpr double kPeak = 0.7079;  // -3 dBFS
+constexpr double kLoudness = 0.1122;  // RMS of every sound: -19 dBFS
+constexpr double kPeak = 0.8414;      // no sample beyond -1.5 dBFS
+constexpr double kKnee = 0.7079;      // peaks above -3 dBFS are rounded off
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 using Samples = std::vector<double>;
@@ -85,6 +90,11 @@ double Formants(double frequency, double f1, double f2) {
   return 0.08 + bump(frequency, f1, 180.0) + 0.6 * bump(frequency, f2, 260.0);
 }
 
+// How much of a voice's harmonic at `frequency` is kept: all of it up to
+// 3 kHz, fading out to nothing at 5 kHz. A voice or a horn heard across a
+// room has no top above that; harmonics up to the Nyquist limit buzz.
+double Mellow(double frequency) { return 1.0 - Ramp(frequency - 3000.0, 2000.0); }
+
 // Additive voice: harmonics of a pitch that moves over time, shaped by
 // formants that move too. `pitch`, `f1`, `f2` and `loudness` are functions of
 // time in seconds; the result has `seconds` of samples.
@@ -102,7 +112,8 @@ Samples Voice(double seconds, const std::function<double(double)>& pitch,
       if (frequency >= 0.45 * kRate) break;
       phase[k] += kTwoPi * frequency / kRate;
       if (phase[k] > kTwoPi) phase[k] -= kTwoPi;
-      sum += std::pow(static_cast<double>(k), -tilt) * Formants(frequency, a, b) * std::sin(phase[k]);
+      sum += std::pow(static_cast<double>(k), -tilt) * Formants(frequency, a, b) * Mellow(frequency) *
+             std::sin(phase[k]);
     }
     out[i] = loudness(t) * sum;
   }
@@ -219,12 +230,39 @@ Samples Clap() {
   return out;
 }
 
-// Scales to the peak level and writes 16-bit samples in a RIFF/WAVE file.
-// Returns false when the sound is silent or the file cannot be written.
-bool WriteWav(const std::filesystem::path& path, Samples samples) {
-  double peak = 0.0;
-  for (double s : samples) peak = std::max(peak, std::fabs(s));
-  if (peak <= 0.0) return false;
+double Rms(const Samples& samples) {
+  double energy = 0.0;
+  for (double s : samples) energy += s * s;
+  return std::sqrt(energy / static_cast<double>(samples.size()));
+}
+
+// A sample past the knee bends smoothly towards the ceiling and never
+// reaches it; below the knee it is untouched.
+double RoundOffPeak(double s) {
+  const double size = std::fabs(s);
+  if (size <= kKnee) return s;
+  return std::copysign(kKnee + (kPeak - kKnee) * std::tanh((size - kKnee) / (kPeak - kKnee)), s);
+}
+
+// Brings the sound to the common loudness. Rounding off the peaks takes a
+// little energy away, so the gain is found again until the level holds.
+Samples Level(const Samples& raw) {
+  Samples out = raw;
+  double gain = kLoudness / Rms(raw);
+  for (int pass = 0; pass < 8; ++pass) {
+    for (std::size_t i = 0; i < raw.size(); ++i) out[i] = RoundOffPeak(raw[i] * gain);
+    const double rms = Rms(out);
+    if (std::fabs(20.0 * std::log10(rms / kLoudness)) < 0.05) break;
+    gain *= kLoudness / rms;
+  }
+  return out;
+}
+
+// Levels the sound and writes 16-bit samples in a RIFF/WAVE file. Returns
+// false when the sound is silent or the file cannot be written.
+bool WriteWav(const std::filesystem::path& path, const Samples& raw) {
+  if (raw.empty() || Rms(raw) <= 0.0) return false;
+  Samples samples = Level(raw);
   // The very ends are silent, so the sound neither starts nor stops on a click.
   samples.front() = 0.0;
   samples.back() = 0.0;
@@ -257,7 +295,7 @@ bool WriteWav(const std::filesystem::path& path, Samples samples) {
   tag("data");
   put32(dataBytes);
   for (double s : samples) {
-    long value = std::lround(s / peak * kPeak * 32767.0);
+    long value = std::lround(s * 32767.0);
     value = std::clamp(value, -32768L, 32767L);
     put16(static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(value))));
   }
@@ -266,8 +304,11 @@ bool WriteWav(const std::filesystem::path& path, Samples samples) {
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file) return false;
-  std::printf("%-14s %.2f s, peak %.1f dBFS\n", path.filename().c_str(),
-              static_cast<double>(samples.size()) / kRate, 20.0 * std::log10(kPeak));
+  double peak = 0.0;
+  for (double s : samples) peak = std::max(peak, std::fabs(s));
+  std::printf("%-14s %.2f s, RMS %.1f dBFS, peak %.1f dBFS\n", path.filename().c_str(),
+              static_cast<double>(samples.size()) / kRate, 20.0 * std::log10(Rms(samples)),
+              20.0 * std::log10(peak));
   return true;
 }
 

@@ -108,6 +108,16 @@ std::string UserDataFolder() {
   return base + "/tirvo";
 }
 
+std::string UserStateFolder() {
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  // As for the data folder, a relative XDG_STATE_HOME is ignored.
+  std::string base = (xdg != nullptr && xdg[0] == '/') ? std::string(xdg)
+                                                        : HomeFolder() + "/.local/state";
+  return base + "/tirvo";
+}
+
+bool MakeUserFolder(const std::string& path) { return MakeFolders(path); }
+
 std::string DataFolder() {
   if (!dataFolderOverride.empty()) {
     return dataFolderOverride;

@@ -21,6 +21,12 @@ std::optional<std::string> ResolveWritePath(const std::u16string& gamePath);
 
 // The player's folder: $XDG_DATA_HOME/tirvo (default ~/.local/share/tirvo).
 std::string UserDataFolder();
+// The folder of what the desktop game remembers about itself (its window):
+// $XDG_STATE_HOME/tirvo (default ~/.local/state/tirvo). Never the game's files.
+std::string UserStateFolder();
+// Makes a folder and its missing parents, private to the player. False when
+// it can't be made.
+bool MakeUserFolder(const std::string& path);
 // The installed data folder: <directory of the program>/../share/tirvo,
 // unless SetDataFolder chose another.
 std::string DataFolder();

@@ -1,10 +1,16 @@
 // The desktop window over SDL: the picture, the clock and the input.
 #include "platform/sdl/desktop_window.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "platform/core/surface.h"
 #include "platform/include/window.h"
+#include "platform/sdl/icon_images.h"
+#include "platform/sdl/window_state.h"
+#include "platform/sdl/x11_icon.h"
 #include "resources/icon.h"
 
 namespace sdl {
@@ -125,25 +131,34 @@ DesktopWindow::~DesktopWindow() {
 }
 
 bool DesktopWindow::Open(std::string* error) {
-  int scale = 2;
+  statePath_ = WindowStatePath();
+  const WindowState remembered = LoadWindowState(statePath_);
+  int scale = remembered.scale > 0 ? remembered.scale : 2;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    scale = DefaultScale(usable.w, usable.h);
+    // A remembered scale too large for this desktop comes down to the largest that fits.
+    scale = remembered.scale > 0 ? std::min(remembered.scale, LargestScale(usable.w, usable.h))
+                                 : DefaultScale(usable.w, usable.h);
   }
+  windowedScale_ = scale;
+  fullScreen_ = remembered.fullScreen;
   window_ = SDL_CreateWindow("Tirvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kDeviceWidth * scale, kDeviceHeight * scale,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                 (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_ == nullptr) {
     *error = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kDeviceWidth, kDeviceHeight);
-  SetIcon();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     *error = SDL_GetError();
     return false;
   }
+  // After the renderer: making it may make the desktop window anew, and the
+  // new one would lose the size hints and the icon set on the old.
+  SDL_SetWindowMinimumSize(window_, kDeviceWidth, kDeviceHeight);
+  SetIcon();
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                kDeviceWidth, kDeviceHeight);
   if (texture_ == nullptr) {
@@ -159,27 +174,47 @@ bool DesktopWindow::Open(std::string* error) {
 }
 
 void DesktopWindow::SetIcon() {
-  const ICONIMAGE& image = TirvoIconGroup.images[0];
-  SDL_Surface* icon =
-      SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  // X11 window managers take every size and choose; elsewhere SDL hands on
+  // one image.
+  if (SetX11Icons(window_)) {
+    return;
+  }
+  constexpr int kSize = 32;
+  std::vector<std::uint32_t> pixels = IconPixels(TirvoIconGroup, kSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels.data(), kSize, kSize, 32, kSize * static_cast<int>(sizeof(std::uint32_t)),
+      SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) {
     return;
   }
-  for (int y = 0; y < image.height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
-    for (int x = 0; x < image.width; ++x) {
-      const char digit = image.rows[y][x];
-      const int index = digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10;
-      if (index <= 0 || index > 15) {
-        row[x] = 0;  // transparent
-        continue;
-      }
-      const COLORREF color = image.palette[index];
-      row[x] = 0xFF000000u | platform::PixelFromColor(color);
-    }
-  }
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);
+}
+
+void DesktopWindow::ToggleFullScreen() {
+  if (!fullScreen_) {
+    windowedScale_ = WindowLayout().scale;
+  }
+  const bool wanted = !fullScreen_;
+  if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "tirvo: cannot switch full screen %s: %s\n", wanted ? "on" : "off",
+                 SDL_GetError());
+    return;
+  }
+  fullScreen_ = wanted;
+}
+
+void DesktopWindow::RememberState() {
+  if (!shown_ || window_ == nullptr) {
+    return;
+  }
+  WindowState state;
+  state.fullScreen = fullScreen_;
+  state.scale = fullScreen_ ? windowedScale_ : WindowLayout().scale;
+  state.scale = std::clamp(state.scale, 1, kLargestRememberedScale);
+  if (std::string error; !SaveWindowState(statePath_, state, &error)) {
+    std::fprintf(stderr, "tirvo: the window's size is not remembered: %s\n", error.c_str());
+  }
 }
 
 DWORD DesktopWindow::Now() { return platform::BootClockMilliseconds(); }
@@ -262,6 +297,16 @@ bool DesktopWindow::Translate(const SDL_Event& desktop, platform::InputEvent& ev
 }
 
 bool DesktopWindow::TranslateKey(const SDL_KeyboardEvent& key, platform::InputEvent& event) {
+  const SDL_Keycode sym = key.keysym.sym;
+  const int mods = key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI);
+  const bool altOnly = mods != 0 && (mods & ~KMOD_ALT) == 0;
+  if ((sym == SDLK_F11 && mods == 0) ||
+      ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && altOnly)) {
+    if (key.repeat == 0) {
+      ToggleFullScreen();
+    }
+    return false;
+  }
   const KeyMeaning meaning = MeaningOf(key.keysym);
   if (meaning.virtualKey == 0 && meaning.character == 0) {
     return false;  // a key the game knows nothing of (Shift alone, F5, ...)

@@ -24,6 +24,9 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   bool Open(std::string* error);
   // The event that another start of the game pushes to ask us to the front.
   Uint32 RaiseEventType() const { return raiseEvent_; }
+  // Keeps the scale and full screen for the next run. Only a window that
+  // was shown has anything to keep.
+  void RememberState();
 
   DWORD Now() override;
   bool WaitForInput(platform::InputEvent& event, std::optional<DWORD> deadline) override;
@@ -39,6 +42,9 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   ScreenLayout WindowLayout() const;
   void Render();
   void SetIcon();
+  // Full screen on or off (F11, Alt+Enter): a desktop's own keys, never
+  // handed to the game.
+  void ToggleFullScreen();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -46,6 +52,9 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   Uint32 raiseEvent_ = 0;
   bool shown_ = false;
   bool pointerDown_ = false;  // a press on the picture waits for its release
+  bool fullScreen_ = false;
+  int windowedScale_ = 1;  // the scale to come back to from full screen
+  std::string statePath_;
 };
 
 }  // namespace sdl

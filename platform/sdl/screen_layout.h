@@ -36,6 +36,12 @@ constexpr int DefaultScale(int usableWidth, int usableHeight) {
   return std::max(1, std::min(usableWidth / kDeviceWidth, usableHeight * 85 / 100 / kDeviceHeight));
 }
 
+// The largest scale at which the whole device screen fits the desktop's
+// usable area, at least 1.
+constexpr int LargestScale(int usableWidth, int usableHeight) {
+  return std::max(1, std::min(usableWidth / kDeviceWidth, usableHeight / kDeviceHeight));
+}
+
 // The device pixel under a window pixel, or nothing outside the picture.
 constexpr std::optional<DevicePoint> DevicePointAt(const ScreenLayout& layout, int x, int y) {
   if (x < layout.left || y < layout.top) {
@@ -63,6 +69,8 @@ static_assert(LayoutFor(1000, 700).scale == 2 && LayoutFor(1000, 700).left == 26
 static_assert(LayoutFor(100, 100).scale == 1 && LayoutFor(100, 100).left == -70);
 static_assert(DefaultScale(1024, 768) == 2 && DefaultScale(1920, 1080) == 2 &&
               DefaultScale(3840, 2160) == 5 && DefaultScale(800, 300) == 1);
+static_assert(LargestScale(1024, 768) == 2 && LargestScale(1920, 1080) == 3 &&
+              LargestScale(200, 200) == 1);
 static_assert(!DevicePointAt(LayoutFor(1000, 700), 259, 100));
 static_assert(DevicePointAt(LayoutFor(1000, 700), 260, 30)->x == 0);
 static_assert(DevicePointAt(LayoutFor(1000, 700), 739, 669)->x == 239 &&

@@ -11,9 +11,11 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/fonts.h"
+#include "platform/core/folders.h"
 #include "platform/core/process.h"
 #include "platform/core/system.h"
 #include "platform/include/window.h"
+#include "platform/sdl/command_line.h"
 #include "platform/sdl/desktop_audio.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/single_instance.h"
@@ -27,6 +29,22 @@ class DesktopLauncher : public platform::Launcher {
     return platform::StartDetached(argv);
   }
 };
+
+// The installed data folder without the "bin/.." detour, when it exists.
+std::string ShownDataFolder() {
+  const std::string folder = platform::DataFolder();
+  char* real = realpath(folder.c_str(), nullptr);
+  if (real == nullptr) {
+    return folder;
+  }
+  std::string shown = real;
+  std::free(real);
+  return shown;
+}
+
+std::string Usage() {
+  return sdl::UsageText(ShownDataFolder(), platform::UserDataFolder(), platform::UserStateFolder());
+}
 
 // The arguments after the program's name, as one line of text.
 std::u16string CommandLine(int argc, char** argv) {
@@ -75,6 +93,7 @@ int RunGame(int argc, char** argv) {
     std::u16string commandLine = CommandLine(argc, argv);
     code = WinMain(platform::ProgramInstance(), nullptr, commandLine.data(), SW_SHOW);
   }
+  window.RememberState();
   platform::InstallBackend(platform::Backend{});
   return code;
 }
@@ -82,6 +101,23 @@ int RunGame(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Options are answered before anything of the desktop is touched, so they
+  // work without a display.
+  const sdl::CommandLineChoice choice = sdl::ParseCommandLine(argc, argv);
+  switch (choice.action) {
+    case sdl::CommandLineAction::Help:
+      std::fputs(Usage().c_str(), stdout);
+      return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    case sdl::CommandLineAction::Version:
+      std::printf("tirvo %s\n", TIRVO_VERSION);
+      return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    case sdl::CommandLineAction::Refuse:
+      std::fprintf(stderr, "tirvo: unknown option '%s'\n\n%s", choice.refused.c_str(),
+                   Usage().c_str());
+      return 2;
+    case sdl::CommandLineAction::Play:
+      break;
+  }
   SDL_SetMainReady();
   // A word game: the screen saver may run, and a compositor may stay on.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");

@@ -1,15 +1,19 @@
 // The six sounds the build makes: each a RIFF/WAVE file of 16-bit PCM, mono,
 // 22050 Hz, shorter than two seconds, audible, not clipped, and starting and
-// ending softly so that playing it gives no click.
+// ending softly so that playing it gives no click. All six are about equally
+// loud, and the voices carry no harsh top.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,14 +62,67 @@ WavFile ParseWav(const std::string& bytes) {
   return wav;
 }
 
+WavFile LoadSound(const std::string& name) {
+  std::ifstream file(std::string(TIRVO_DATA_OUTPUT_DIR) + "/" + name, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return ParseWav(bytes);
+}
+
+// RMS level of the whole sound, in dB below full scale.
+double RmsDb(const std::vector<std::int16_t>& samples) {
+  double energy = 0.0;
+  for (std::int16_t s : samples) energy += static_cast<double>(s) * s;
+  return 10.0 * std::log10(energy / static_cast<double>(samples.size()) / (32768.0 * 32768.0));
+}
+
+// In-place radix-2 FFT; the size is a power of two.
+void Fft(std::vector<std::complex<double>>& a) {
+  const std::size_t n = a.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; (j & bit) != 0; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (std::size_t length = 2; length <= n; length <<= 1) {
+    const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(length));
+    for (std::size_t i = 0; i < n; i += length) {
+      std::complex<double> w = 1.0;
+      for (std::size_t k = 0; k < length / 2; ++k) {
+        const std::complex<double> u = a[i + k], v = a[i + k + length / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + length / 2] = u - v;
+        w *= step;
+      }
+    }
+  }
+}
+
+// The share of the sound's energy above `cutoff` Hz, in dB: Hann-windowed
+// frames of 1024 samples, half overlapping, their power spectra summed.
+double EnergyAboveDb(const std::vector<std::int16_t>& samples, double rate, double cutoff) {
+  constexpr std::size_t kFrame = 1024;
+  double total = 0.0, above = 0.0;
+  std::vector<std::complex<double>> frame(kFrame);
+  for (std::size_t start = 0; start + kFrame <= samples.size(); start += kFrame / 2) {
+    for (std::size_t j = 0; j < kFrame; ++j) {
+      const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(j) / kFrame);
+      frame[j] = window * samples[start + j];
+    }
+    Fft(frame);
+    for (std::size_t k = 0; k <= kFrame / 2; ++k) {
+      const double power = std::norm(frame[k]);
+      total += power;
+      if (static_cast<double>(k) * rate / kFrame > cutoff) above += power;
+    }
+  }
+  return 10.0 * std::log10(above / total + 1e-30);
+}
+
 class GeneratedSound : public testing::TestWithParam<const char*> {};
 
 TEST_P(GeneratedSound, IsShortMonoPcmAtTheGamesRateAndLevel) {
-  const std::string path = std::string(TIRVO_DATA_OUTPUT_DIR) + "/" + GetParam();
-  std::ifstream file(path, std::ios::binary);
-  ASSERT_TRUE(file) << path << " was not made";
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const WavFile wav = ParseWav(bytes);
+  const WavFile wav = LoadSound(GetParam());
 
   ASSERT_TRUE(wav.riff) << "not a RIFF/WAVE file of consistent size";
   ASSERT_TRUE(wav.hasFormat);
@@ -82,16 +139,12 @@ TEST_P(GeneratedSound, IsShortMonoPcmAtTheGamesRateAndLevel) {
   EXPECT_GT(seconds, 0.3) << "too short to be heard as a sound";
 
   int peak = 0;
-  double energy = 0.0;
-  for (std::int16_t s : wav.samples) {
-    peak = std::max(peak, std::abs(static_cast<int>(s)));
-    energy += static_cast<double>(s) * s;
-  }
+  for (std::int16_t s : wav.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
   const double peakDb = 20.0 * std::log10(peak / 32768.0);
-  const double rmsDb = 10.0 * std::log10(energy / static_cast<double>(wav.samples.size()) / (32768.0 * 32768.0));
-  EXPECT_GT(peakDb, -6.0) << "too quiet";
+  const double rmsDb = RmsDb(wav.samples);
   EXPECT_LT(peakDb, -1.0) << "too close to clipping";
-  EXPECT_GT(rmsDb, -30.0) << "mostly silence";
+  EXPECT_GT(rmsDb, -24.0) << "too quiet";
+  EXPECT_LT(rmsDb, -14.0) << "too loud beside the desktop's own sounds";
 
   // Soft ends: the sound rises from silence over its first millisecond and
   // has died away in its last ten, so it neither starts nor stops on a click.
@@ -112,5 +165,30 @@ INSTANTIATE_TEST_SUITE_P(AllSounds, GeneratedSound,
                            std::string name = info.param;
                            return name.substr(0, name.find('.'));
                          });
+
+// A player sets the volume once: no sound may be much louder than another.
+TEST(GeneratedSounds, AreAllAboutEquallyLoud) {
+  double quietest = 0.0, loudest = -200.0;
+  std::string levels;
+  for (const char* name : {"ding.wav", "ahooga.wav", "chimes.wav", "ow.wav", "fogblast.wav", "clap.wav"}) {
+    const WavFile wav = LoadSound(name);
+    ASSERT_FALSE(wav.samples.empty()) << name;
+    const double level = RmsDb(wav.samples);
+    quietest = std::min(quietest, level);
+    loudest = std::max(loudest, level);
+    levels += std::string(" ") + name + " " + std::to_string(level);
+  }
+  EXPECT_LE(loudest - quietest, 3.0) << "RMS levels in dBFS:" << levels;
+}
+
+// The horn and the "ow" are voices: nothing of them lies above 6 kHz, where
+// their top harmonics used to buzz.
+TEST(GeneratedSounds, VoicesHaveNoHarshTop) {
+  for (const char* name : {"ahooga.wav", "ow.wav"}) {
+    const WavFile wav = LoadSound(name);
+    ASSERT_GT(wav.samples.size(), 4096u) << name;
+    EXPECT_LT(EnergyAboveDb(wav.samples, wav.sampleRate, 6000.0), -60.0) << name;
+  }
+}
 
 }  // namespace

@@ -1,0 +1,67 @@
+// The desktop game's options and usage text.
+#include "platform/sdl/command_line.h"
+
+#include <cstring>
+
+namespace sdl {
+
+CommandLineChoice ParseCommandLine(int argc, const char* const* argv) {
+  CommandLineChoice choice;
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+      return CommandLineChoice{CommandLineAction::Help, {}};  // help wins over the rest
+    }
+    if (std::strcmp(argument, "--version") == 0 && choice.action == CommandLineAction::Play) {
+      choice.action = CommandLineAction::Version;
+      continue;
+    }
+    if (choice.action != CommandLineAction::Refuse) {
+      choice.action = CommandLineAction::Refuse;
+      choice.refused = argument;
+    }
+  }
+  return choice;
+}
+
+std::string UsageText(const std::string& dataFolder, const std::string& playerFolder,
+                      const std::string& stateFolder) {
+  return "Usage: tirvo [--help | --version]\n"
+         "\n"
+         "Tirvo is a timed word-guessing game. It shows the first letter of a hidden\n"
+         "five-letter word; type the whole word in one of five rows, each against its\n"
+         "own clock. Green: right place, orange: elsewhere in the word, red: not in it.\n"
+         "\n"
+         "Keys:\n"
+         "  A to Z          type a letter        Backspace   erase a letter\n"
+         "  Enter           next word, Yes       Escape      No, close a menu\n"
+         "  Alt+G, Alt+O    Game, Options menus  Ctrl+A      About\n"
+         "  F1              help page            Ctrl+Q      quit\n"
+         "  F11, Alt+Enter  full screen on and off\n"
+         "The keyboard button at the right end of the menu bar shows a keyboard to\n"
+         "type with the mouse.\n"
+         "\n"
+         "Files:\n"
+         "  " + playerFolder + "/\n"
+         "      tirvo.ini: settings and high scores. A tirvowords.txt of your own\n"
+         "      here is played instead of the shipped word list.\n"
+         "  " + stateFolder + "/window\n"
+         "      the window's scale and full screen, remembered between runs.\n"
+         "  " + dataFolder + "/\n"
+         "      the shipped word list, sounds, picture and help page.\n"
+         "\n"
+         "Environment:\n"
+         "  XDG_DATA_HOME     holds tirvo/, the player's folder (default ~/.local/share)\n"
+         "  XDG_STATE_HOME    holds tirvo/window (default ~/.local/state)\n"
+         "  HOME              the home folder, for the two defaults above\n"
+         "  XDG_RUNTIME_DIR   where a running game listens for a second start (a\n"
+         "                    private folder under TMPDIR, or /tmp, when unset)\n"
+         "  SDL_VIDEODRIVER   the display driver (x11 or wayland); SDL_AUDIODRIVER the\n"
+         "                    sound driver\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help        print this text and exit\n"
+         "  --version         print the version and exit\n";
+}
+
+}  // namespace sdl

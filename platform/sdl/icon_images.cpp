@@ -1,0 +1,57 @@
+// The game's icon, drawn at any size from its pixel art.
+#include "platform/sdl/icon_images.h"
+
+#include <cstring>
+
+namespace sdl {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+const ICONIMAGE* ImageFor(const ICONGROUP& group, int size) {
+  const ICONIMAGE* largest = nullptr;
+  for (int i = 0; i < group.imageCount; ++i) {
+    const ICONIMAGE& image = group.images[i];
+    if (image.width == size && image.height == size) {
+      return &image;
+    }
+    if (largest == nullptr || image.width > largest->width) {
+      largest = &image;
+    }
+  }
+  return largest;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> IconPixels(const ICONGROUP& group, int size) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+  const ICONIMAGE* image = ImageFor(group, size);
+  if (image == nullptr || size <= 0) {
+    return pixels;
+  }
+  for (int y = 0; y < size; ++y) {
+    const char* row = image->rows[y * image->height / size];
+    const std::size_t length = std::strlen(row);
+    for (int x = 0; x < size; ++x) {
+      const auto column = static_cast<std::size_t>(x * image->width / size);
+      const int index = column < length ? HexDigit(row[column]) : -1;
+      if (index <= 0) {
+        continue;  // transparent
+      }
+      const COLORREF color = image->palette[index];
+      pixels[static_cast<std::size_t>(y * size + x)] =
+          0xFF000000u | (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
+          (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
+    }
+  }
+  return pixels;
+}
+
+}  // namespace sdl

@@ -1,0 +1,208 @@
+// What the desktop window keeps between runs (its scale and full screen),
+// and the window icon at every size it carries.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/sdl/icon_images.h"
+#include "platform/sdl/window_state.h"
+#include "resources/icon.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+using sdl::WindowState;
+using testing_support::ReadWholeFile;
+using testing_support::WriteWholeFile;
+
+struct ParseCase {
+  const char* text;
+  bool valid;
+  int scale;
+  bool fullScreen;
+};
+
+TEST(WindowStateText, ParsesWhatItWritesAndRefusesDamage) {
+  const ParseCase cases[] = {
+      {"scale=3\nfullscreen=1\n", true, 3, true},
+      {"fullscreen=0\nscale=1\n", true, 1, false},
+      {"scale=16\nfullscreen=0", true, 16, false},           // no final line end
+      {"scale=2\n\nfullscreen=1\n\n", true, 2, true},        // blank lines
+      {"scale=2\nzoom=7\nfullscreen=0\n", true, 2, false},   // a key of a later version
+      {"", true, 0, false},                                  // empty: nothing remembered
+      {"scale=0\nfullscreen=0\n", false, 0, false},
+      {"scale=17\nfullscreen=0\n", false, 0, false},
+      {"scale=-2\n", false, 0, false},
+      {"scale=2x\n", false, 0, false},
+      {"scale=\n", false, 0, false},
+      {"scale=99999999999999999999\n", false, 0, false},
+      {"fullscreen=2\n", false, 0, false},
+      {"fullscreen=yes\n", false, 0, false},
+      {"scale=2\nscale=3\n", false, 0, false},
+      {"scale 2\n", false, 0, false},
+      {"=2\n", false, 0, false},
+      {"scale=2\r\nfullscreen=1\r\n", false, 0, false},
+      {"\x89PNG\r\n\x1a\n", false, 0, false},
+  };
+  for (const ParseCase& c : cases) {
+    const auto state = sdl::ParseWindowState(c.text);
+    ASSERT_EQ(state.has_value(), c.valid) << c.text;
+    if (state) {
+      EXPECT_EQ(state->scale, c.scale) << c.text;
+      EXPECT_EQ(state->fullScreen, c.fullScreen) << c.text;
+    }
+  }
+  EXPECT_FALSE(sdl::ParseWindowState(std::string(5000, '\n')));
+  for (int scale = 1; scale <= sdl::kLargestRememberedScale; ++scale) {
+    for (bool full : {false, true}) {
+      const auto back = sdl::ParseWindowState(sdl::FormatWindowState(WindowState{scale, full}));
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->scale, scale);
+      EXPECT_EQ(back->fullScreen, full);
+    }
+  }
+}
+
+// The state folder points into a fresh temporary home for each test.
+class WindowStateFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* previous = std::getenv("XDG_STATE_HOME")) {
+      previous_ = previous;
+      hadPrevious_ = true;
+    }
+    stateHome_ = home_.DataHome() + "/../state";
+    setenv("XDG_STATE_HOME", stateHome_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadPrevious_) {
+      setenv("XDG_STATE_HOME", previous_.c_str(), 1);
+    } else {
+      unsetenv("XDG_STATE_HOME");
+    }
+  }
+  std::string Folder() const { return stateHome_ + "/tirvo"; }
+
+  testing_support::TempHome home_;
+  std::string stateHome_;
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
+TEST_F(WindowStateFile, LivesInTheStateFolderAndComesBackAsSaved) {
+  const std::string path = sdl::WindowStatePath();
+  EXPECT_EQ(path, Folder() + "/window");
+
+  const WindowState fresh = sdl::LoadWindowState(path);  // no file yet
+  EXPECT_EQ(fresh.scale, 0);
+  EXPECT_FALSE(fresh.fullScreen);
+
+  std::string error;
+  ASSERT_TRUE(sdl::SaveWindowState(path, WindowState{3, true}, &error)) << error;
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path, &bytes));
+  EXPECT_EQ(bytes, "scale=3\nfullscreen=1\n");
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  const WindowState back = sdl::LoadWindowState(path);
+  EXPECT_EQ(back.scale, 3);
+  EXPECT_TRUE(back.fullScreen);
+
+  // Saved again, it is replaced whole, and no temporary file stays beside it.
+  ASSERT_TRUE(sdl::SaveWindowState(path, WindowState{1, false}, &error)) << error;
+  ASSERT_TRUE(ReadWholeFile(path, &bytes));
+  EXPECT_EQ(bytes, "scale=1\nfullscreen=0\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Folder())) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+
+  // The game's own folder is never written.
+  EXPECT_FALSE(std::filesystem::exists(home_.GameFolder()));
+}
+
+TEST_F(WindowStateFile, ADamagedFileIsPassedOverAndReplaced) {
+  const std::string path = sdl::WindowStatePath();
+  std::filesystem::create_directories(Folder());
+  WriteWholeFile(path, "scale=9000\nfullscreen=maybe\n");
+  const WindowState state = sdl::LoadWindowState(path);
+  EXPECT_EQ(state.scale, 0);
+  EXPECT_FALSE(state.fullScreen);
+
+  std::string error;
+  ASSERT_TRUE(sdl::SaveWindowState(path, WindowState{2, false}, &error)) << error;
+  EXPECT_EQ(sdl::LoadWindowState(path).scale, 2);
+
+  // A pipe in the file's place gives the defaults at once, without waiting
+  // for a writer.
+  std::filesystem::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(sdl::LoadWindowState(path).scale, 0);
+
+  // A folder where the file should be can't be read: defaults again.
+  std::filesystem::remove(path);
+  std::filesystem::create_directories(path);
+  EXPECT_EQ(sdl::LoadWindowState(path).scale, 0);
+}
+
+TEST_F(WindowStateFile, AFailedSaveSaysWhyAndLeavesTheOldFile) {
+  // The state folder can't be made: a plain file stands in its place.
+  std::filesystem::create_directories(stateHome_);
+  WriteWholeFile(Folder(), "not a folder");
+  std::string error;
+  EXPECT_FALSE(sdl::SaveWindowState(sdl::WindowStatePath(), WindowState{2, true}, &error));
+  EXPECT_NE(error.find(Folder()), std::string::npos) << error;
+
+  // The rename fails (a folder holds the name): the old content stays.
+  std::filesystem::remove(Folder());
+  const std::string path = sdl::WindowStatePath();
+  std::filesystem::create_directories(path + "/kept");
+  error.clear();
+  EXPECT_FALSE(sdl::SaveWindowState(path, WindowState{2, true}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(path + "/kept"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Folder())) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1) << "a temporary file was left behind";
+}
+
+// The icon at each size: its own image for 16 and 32, the 32 x 32 image
+// blown up pixel for pixel for the larger sizes.
+TEST(WindowIcon, CarriesEverySizeDrawnFromThePixelArt) {
+  const auto small = sdl::IconPixels(TirvoIconGroup, 16);
+  const auto large = sdl::IconPixels(TirvoIconGroup, 32);
+  ASSERT_EQ(small.size(), 16u * 16u);
+  ASSERT_EQ(large.size(), 32u * 32u);
+  // Corners transparent, the tile's green opaque.
+  EXPECT_EQ(large[0], 0u);
+  EXPECT_EQ(large[5 * 32 + 5], 0xFF00CE00u);
+  EXPECT_EQ(small[0], 0u);
+  EXPECT_EQ(small[3 * 16 + 2], 0xFF00CE00u);
+  // The small image's own outline, where the large one shrunk would be empty.
+  EXPECT_EQ(small[2], 0xFF005A00u);
+
+  for (int size : sdl::kIconSizes) {
+    const auto pixels = sdl::IconPixels(TirvoIconGroup, size);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(size * size)) << size;
+    if (size <= 32) {
+      continue;
+    }
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        ASSERT_EQ(pixels[static_cast<std::size_t>(y * size + x)],
+                  large[static_cast<std::size_t>((y * 32 / size) * 32 + x * 32 / size)])
+            << size << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace
