@@ -82,4 +82,8 @@ const LOGFONTW& SystemFontDescription();
 // live until the process ends. Null when no face can be opened.
 std::shared_ptr<FontFace> FaceFor(const LOGFONTW& description);
 
+// How many times fontconfig has been asked for a face since the start; a
+// description asked for again is answered without asking it.
+int FontMatchCount();
+
 }  // namespace platform

@@ -46,9 +46,8 @@ std::u16string Fitted(std::u16string title, int width) {
 }
 
 void DrawBar(Surface& screen) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateBitmapObject(kBarWidth, kBarHeight);
-  HGDIOBJ previous = SelectObject(dc, bitmap);
+  // Drawn straight onto the screen, clipped to the bar.
+  HDC dc = CreateSurfaceContext(screen, kNavigationBar);
   chrome::Fill(dc, RECT{0, 0, kBarWidth, kBarHeight}, chrome::kTitleBackground);
   // A lighter edge keeps the bar apart from a dark picture below it.
   chrome::Fill(dc, RECT{0, kBarHeight - 1, kBarWidth, kBarHeight}, kBarEdge);
@@ -71,17 +70,7 @@ void DrawBar(Surface& screen) {
                          pressed ? chrome::kTitleBackground : chrome::kTitleText, true);
   }
 
-  if (const BitmapObject* picture = AsBitmap(bitmap)) {
-    for (int y = 0; y < kBarHeight && y + kNavigationBar.top < screen.height; ++y) {
-      for (int x = 0; x < kBarWidth && x < screen.width; ++x) {
-        screen.SetPixel(x + kNavigationBar.left, y + kNavigationBar.top,
-                        picture->surface.Pixel(x, y));
-      }
-    }
-  }
-  SelectObject(dc, previous);
   DeleteDC(dc);
-  DeleteObject(bitmap);
 }
 
 // Taps on the bar: a tap anywhere closes an open popup; a tap that goes
