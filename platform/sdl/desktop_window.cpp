@@ -1,7 +1,9 @@
 // The desktop window over SDL: the picture, the clock and the input.
 #include "platform/sdl/desktop_window.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/surface.h"
 #include "platform/include/window.h"
@@ -113,12 +115,6 @@ KeyMeaning MeaningOf(const SDL_Keysym& keysym) {
 }  // namespace
 
 DesktopWindow::~DesktopWindow() {
-  if (texture_ != nullptr) {
-    SDL_DestroyTexture(texture_);
-  }
-  if (renderer_ != nullptr) {
-    SDL_DestroyRenderer(renderer_);
-  }
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
   }
@@ -126,6 +122,10 @@ DesktopWindow::~DesktopWindow() {
 
 bool DesktopWindow::Open(std::string* error) {
   start_ = SDL_GetTicks();
+  // The picture is drawn into the window's own memory and handed to the
+  // desktop as it is: no graphics driver is loaded for a few hundred
+  // thousand pixels that change a few at a time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int scale = 2;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -140,14 +140,7 @@ bool DesktopWindow::Open(std::string* error) {
   }
   SDL_SetWindowMinimumSize(window_, kDeviceWidth, kDeviceHeight);
   SetIcon();
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
-    *error = SDL_GetError();
-    return false;
-  }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               kDeviceWidth, kDeviceHeight);
-  if (texture_ == nullptr) {
+  if (SDL_GetWindowSurface(window_) == nullptr) {
     *error = SDL_GetError();
     return false;
   }
@@ -237,21 +230,13 @@ bool DesktopWindow::Translate(const SDL_Event& desktop, platform::InputEvent& ev
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       return TranslateButton(desktop.button, event);
-    case SDL_RENDER_DEVICE_RESET:
-      // The texture went with the device; the next picture makes a new one.
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   kDeviceWidth, kDeviceHeight);
-      event.type = Type::Expose;
-      return true;
-    case SDL_RENDER_TARGETS_RESET:
-      event.type = Type::Expose;
-      return true;
     case SDL_WINDOWEVENT:
       switch (desktop.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+          redrawAll_ = true;
           event.type = Type::Expose;
           return true;
         default:
@@ -314,31 +299,112 @@ ScreenLayout DesktopWindow::WindowLayout() const {
 }
 
 void DesktopWindow::Present(const platform::Surface& screen) {
-  if (texture_ != nullptr && screen.width == kDeviceWidth && screen.height == kDeviceHeight) {
-    SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(),
-                      kDeviceWidth * static_cast<int>(sizeof(std::uint32_t)));
+  if (screen.width != kDeviceWidth || screen.height != kDeviceHeight) {
+    return;
   }
   if (!shown_) {
     // Shown with its first picture, so that it never appears empty.
     SDL_ShowWindow(window_);
     shown_ = true;
   }
-  Render();
+  // Asked for each time: a resize makes the window a new one.
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (target == nullptr) {
+    return;
+  }
+  const ScreenLayout layout = LayoutFor(target->w, target->h);
+  const std::size_t count = static_cast<std::size_t>(kDeviceWidth) * kDeviceHeight;
+  if (redrawAll_ || showing_.size() != count) {
+    redrawAll_ = false;
+    showing_.assign(screen.pixels.begin(), screen.pixels.end());
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, kLetterboxGrey, kLetterboxGrey,
+                                             kLetterboxGrey));
+    Draw(target, screen, layout, SDL_Rect{0, 0, kDeviceWidth, kDeviceHeight});
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  // Only the box around what changed since the last picture is drawn and
+  // handed to the desktop.
+  int top = kDeviceHeight;
+  int bottom = 0;
+  int left = kDeviceWidth;
+  int right = 0;
+  for (int y = 0; y < kDeviceHeight; ++y) {
+    const std::uint32_t* now = screen.pixels.data() + static_cast<std::size_t>(y) * kDeviceWidth;
+    std::uint32_t* was = showing_.data() + static_cast<std::size_t>(y) * kDeviceWidth;
+    if (std::memcmp(now, was, kDeviceWidth * sizeof(std::uint32_t)) == 0) {
+      continue;
+    }
+    int first = 0;
+    while (now[first] == was[first]) {
+      ++first;
+    }
+    int last = kDeviceWidth - 1;
+    while (now[last] == was[last]) {
+      --last;
+    }
+    top = std::min(top, y);
+    bottom = y + 1;
+    left = std::min(left, first);
+    right = std::max(right, last + 1);
+    std::copy(now + first, now + last + 1, was + first);
+  }
+  if (top >= bottom) {
+    return;
+  }
+  const SDL_Rect area{left, top, right - left, bottom - top};
+  Draw(target, screen, layout, area);
+  SDL_Rect changed{layout.left + area.x * layout.scale, layout.top + area.y * layout.scale,
+                   area.w * layout.scale, area.h * layout.scale};
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  if (SDL_IntersectRect(&changed, &whole, &changed) == SDL_TRUE) {
+    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+  }
 }
 
-void DesktopWindow::Render() {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const ScreenLayout layout = LayoutFor(width, height);
-  SDL_SetRenderDrawColor(renderer_, kLetterboxGrey, kLetterboxGrey, kLetterboxGrey, 0xFF);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect picture{layout.left, layout.top, kDeviceWidth * layout.scale,
-                         kDeviceHeight * layout.scale};
-  if (texture_ != nullptr) {
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+void DesktopWindow::Draw(SDL_Surface* target, const platform::Surface& screen,
+                         const ScreenLayout& layout, const SDL_Rect& area) {
+  const int scale = layout.scale;
+  const Uint32 format = target->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+    // A desktop of another depth: SDL converts while it scales.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(screen.pixels.data()), kDeviceWidth, kDeviceHeight, 32,
+        kDeviceWidth * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (source != nullptr) {
+      SDL_Rect from = area;
+      SDL_Rect to{layout.left + area.x * scale, layout.top + area.y * scale, area.w * scale,
+                  area.h * scale};
+      SDL_BlitScaled(source, &from, target, &to);
+      SDL_FreeSurface(source);
+    }
+    return;
   }
-  SDL_RenderPresent(renderer_);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    return;
+  }
+  // Nearest-neighbour by a whole factor, clipped to the window.
+  const int firstX = std::max(area.x, (-layout.left + scale - 1) / scale);
+  const int endX = std::min(area.x + area.w, (target->w - layout.left) / scale);
+  const int firstY = std::max(area.y, (-layout.top + scale - 1) / scale);
+  const int endY = std::min(area.y + area.h, (target->h - layout.top) / scale);
+  for (int y = firstY; y < endY; ++y) {
+    const std::uint32_t* from = screen.pixels.data() + static_cast<std::size_t>(y) * kDeviceWidth;
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) +
+                                                 (layout.top + y * scale) * target->pitch) +
+                layout.left;
+    for (int x = firstX; x < endX; ++x) {
+      std::fill_n(row + x * scale, scale, from[x]);
+    }
+    for (int copy = 1; copy < scale; ++copy) {
+      auto* again = reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(row) +
+                                                     copy * target->pitch);
+      std::copy(row + firstX * scale, row + endX * scale, again + firstX * scale);
+    }
+  }
+  if (SDL_MUSTLOCK(target)) {
+    SDL_UnlockSurface(target);
+  }
 }
 
 }  // namespace sdl

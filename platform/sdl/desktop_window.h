@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/backend.h"
 #include "platform/sdl/screen_layout.h"
@@ -19,7 +21,7 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // Opens the window (hidden until the first picture) with its renderer.
+  // Opens the window (hidden until the first picture).
   // False with SDL's reason in `error`.
   bool Open(std::string* error);
   // The event that another start of the game pushes to ask us to the front.
@@ -37,12 +39,16 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   bool TranslateButton(const SDL_MouseButtonEvent& button, platform::InputEvent& event);
   // Where the picture is, in window coordinates (what the mouse reports).
   ScreenLayout WindowLayout() const;
-  void Render();
+  // Draws the device pixels of `area` scaled into the window's surface.
+  void Draw(SDL_Surface* target, const platform::Surface& screen, const ScreenLayout& layout,
+            const SDL_Rect& area);
   void SetIcon();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The device screen as the window shows it now, to find what changed.
+  std::vector<std::uint32_t> showing_;
+  // The window's picture must be drawn whole: it is new, resized or exposed.
+  bool redrawAll_ = true;
   Uint32 start_ = 0;
   Uint32 raiseEvent_ = 0;
   bool shown_ = false;
