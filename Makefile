@@ -1,5 +1,5 @@
 # Convenience entry points. Each target installs missing Debian packages first.
-.PHONY: all deps build run test sanitize check-layers install clean
+.PHONY: all deps build run test sanitize check-layers bench-desktop install clean
 
 all: build
 
@@ -20,6 +20,10 @@ sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+# The game against a bare SDL window in a virtual X server (takes minutes).
+bench-desktop: build
+	scripts/bench-desktop
 
 # Game code may include only the platform's own headers.
 check-layers:
