@@ -412,6 +412,13 @@ std::shared_ptr<FontFace> FaceFor(const LOGFONTW& description) {
   return face;
 }
 
+void PrepareFonts() {
+  LOGFONTW description = SystemFontDescription();
+  FaceFor(description);
+  description.lfWeight = FW_BOLD;
+  FaceFor(description);
+}
+
 int FontMatchCount() {
   Registry& registry = Fonts();
   std::lock_guard lock(registry.mutex);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/core/surface.h"
 #include "platform/include/window.h"
@@ -110,6 +109,17 @@ KeyMeaning MeaningOf(const SDL_Keysym& keysym) {
     meaning.character = 0;  // a shortcut, not typing
   }
   return meaning;
+}
+
+// The device pixels that land inside a window of the size: all of them
+// unless the window is smaller than the device screen.
+SDL_Rect VisibleDevicePixels(const ScreenLayout& layout, int width, int height) {
+  const int scale = layout.scale;
+  const int left = std::max(0, (-layout.left + scale - 1) / scale);
+  const int top = std::max(0, (-layout.top + scale - 1) / scale);
+  const int right = std::min(kDeviceWidth, (width - layout.left) / scale);
+  const int bottom = std::min(kDeviceHeight, (height - layout.top) / scale);
+  return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
 }  // namespace
@@ -313,41 +323,49 @@ void DesktopWindow::Present(const platform::Surface& screen) {
     return;
   }
   const ScreenLayout layout = LayoutFor(target->w, target->h);
-  const std::size_t count = static_cast<std::size_t>(kDeviceWidth) * kDeviceHeight;
-  if (redrawAll_ || showing_.size() != count) {
+  const Uint32 format = target->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  if (redrawAll_ || !direct) {
     redrawAll_ = false;
-    showing_.assign(screen.pixels.begin(), screen.pixels.end());
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, kLetterboxGrey, kLetterboxGrey,
                                              kLetterboxGrey));
     Draw(target, screen, layout, SDL_Rect{0, 0, kDeviceWidth, kDeviceHeight});
     SDL_UpdateWindowSurface(window_);
     return;
   }
-  // Only the box around what changed since the last picture is drawn and
-  // handed to the desktop.
-  int top = kDeviceHeight;
-  int bottom = 0;
-  int left = kDeviceWidth;
-  int right = 0;
-  for (int y = 0; y < kDeviceHeight; ++y) {
+  // Only the box around the pixels that differ from what the window shows
+  // is drawn and handed to the desktop.
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    return;
+  }
+  const SDL_Rect visible = VisibleDevicePixels(layout, target->w, target->h);
+  int top = visible.y + visible.h;
+  int bottom = visible.y;
+  int left = visible.x + visible.w;
+  int right = visible.x;
+  for (int y = visible.y; y < visible.y + visible.h; ++y) {
     const std::uint32_t* now = screen.pixels.data() + static_cast<std::size_t>(y) * kDeviceWidth;
-    std::uint32_t* was = showing_.data() + static_cast<std::size_t>(y) * kDeviceWidth;
-    if (std::memcmp(now, was, kDeviceWidth * sizeof(std::uint32_t)) == 0) {
-      continue;
-    }
-    int first = 0;
-    while (now[first] == was[first]) {
+    const auto* shows = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const Uint8*>(target->pixels) + (layout.top + y * layout.scale) * target->pitch);
+    const auto differs = [&](int x) { return now[x] != shows[layout.left + x * layout.scale]; };
+    int first = visible.x;
+    while (first < visible.x + visible.w && !differs(first)) {
       ++first;
     }
-    int last = kDeviceWidth - 1;
-    while (now[last] == was[last]) {
+    if (first == visible.x + visible.w) {
+      continue;
+    }
+    int last = visible.x + visible.w - 1;
+    while (!differs(last)) {
       --last;
     }
     top = std::min(top, y);
     bottom = y + 1;
     left = std::min(left, first);
     right = std::max(right, last + 1);
-    std::copy(now + first, now + last + 1, was + first);
+  }
+  if (SDL_MUSTLOCK(target)) {
+    SDL_UnlockSurface(target);
   }
   if (top >= bottom) {
     return;
@@ -384,22 +402,23 @@ void DesktopWindow::Draw(SDL_Surface* target, const platform::Surface& screen,
     return;
   }
   // Nearest-neighbour by a whole factor, clipped to the window.
-  const int firstX = std::max(area.x, (-layout.left + scale - 1) / scale);
-  const int endX = std::min(area.x + area.w, (target->w - layout.left) / scale);
-  const int firstY = std::max(area.y, (-layout.top + scale - 1) / scale);
-  const int endY = std::min(area.y + area.h, (target->h - layout.top) / scale);
+  const SDL_Rect visible = VisibleDevicePixels(layout, target->w, target->h);
+  const int firstX = std::max(area.x, visible.x);
+  const int endX = std::min(area.x + area.w, visible.x + visible.w);
+  const int firstY = std::max(area.y, visible.y);
+  const int endY = std::min(area.y + area.h, visible.y + visible.h);
   for (int y = firstY; y < endY; ++y) {
     const std::uint32_t* from = screen.pixels.data() + static_cast<std::size_t>(y) * kDeviceWidth;
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) +
-                                                 (layout.top + y * scale) * target->pitch) +
-                layout.left;
+                                                 (layout.top + y * scale) * target->pitch);
     for (int x = firstX; x < endX; ++x) {
-      std::fill_n(row + x * scale, scale, from[x]);
+      std::fill_n(row + layout.left + x * scale, scale, from[x]);
     }
     for (int copy = 1; copy < scale; ++copy) {
       auto* again = reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(row) +
                                                      copy * target->pitch);
-      std::copy(row + firstX * scale, row + endX * scale, again + firstX * scale);
+      std::copy(row + layout.left + firstX * scale, row + layout.left + endX * scale,
+                again + layout.left + firstX * scale);
     }
   }
   if (SDL_MUSTLOCK(target)) {

@@ -4,10 +4,8 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/core/backend.h"
 #include "platform/sdl/screen_layout.h"
@@ -45,8 +43,6 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   void SetIcon();
 
   SDL_Window* window_ = nullptr;
-  // The device screen as the window shows it now, to find what changed.
-  std::vector<std::uint32_t> showing_;
   // The window's picture must be drawn whole: it is new, resized or exposed.
   bool redrawAll_ = true;
   Uint32 start_ = 0;

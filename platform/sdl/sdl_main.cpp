@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/fonts.h"
 #include "platform/core/process.h"
 #include "platform/core/system.h"
 #include "platform/include/window.h"
@@ -81,6 +83,9 @@ int RunGame(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The font configuration is read while SDL connects to the desktop and
+  // opens the window; the game's first drawing waits for it if need be.
+  std::jthread fonts(platform::PrepareFonts);
   SDL_SetMainReady();
   // A word game: the screen saver may run, and a compositor may stay on.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -97,6 +102,7 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return code;
   }
+  fonts.join();
   const int code = RunGame(argc, argv);
   SDL_Quit();
   return code;
