@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,11 +81,47 @@ int RunGame(int argc, char** argv) {
   return code;
 }
 
+// The game reads keys, not composed text (see DesktopWindow), so the
+// desktop's compose table, thousands of sequences that the X library reads a
+// character at a time when SDL opens the input method, is left unread while
+// SDL starts. The player's own setting is put back afterwards, for the
+// programs the game starts (the help page's opener).
+class ComposeTableLeftUnread {
+ public:
+  ComposeTableLeftUnread() {
+    if (const char* own = std::getenv(kVariable)) {
+      own_ = own;
+    }
+    setenv(kVariable, "/dev/null", 1);
+  }
+  ~ComposeTableLeftUnread() { PutBack(); }
+  ComposeTableLeftUnread(const ComposeTableLeftUnread&) = delete;
+  ComposeTableLeftUnread& operator=(const ComposeTableLeftUnread&) = delete;
+
+  void PutBack() {
+    if (done_) {
+      return;
+    }
+    done_ = true;
+    if (own_) {
+      setenv(kVariable, own_->c_str(), 1);
+    } else {
+      unsetenv(kVariable);
+    }
+  }
+
+ private:
+  static constexpr const char* kVariable = "XCOMPOSEFILE";
+  std::optional<std::string> own_;
+  bool done_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  ComposeTableLeftUnread composeTable;
   // The font configuration is read while SDL connects to the desktop and
-  // opens the window; the game's first drawing waits for it if need be.
+  // opens the window. Joined before the environment changes again.
   std::jthread fonts(platform::PrepareFonts);
   SDL_SetMainReady();
   // A word game: the screen saver may run, and a compositor may stay on.
@@ -103,6 +140,7 @@ int main(int argc, char** argv) {
     return code;
   }
   fonts.join();
+  composeTable.PutBack();
   const int code = RunGame(argc, argv);
   SDL_Quit();
   return code;
