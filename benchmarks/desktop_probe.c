@@ -6,6 +6,8 @@
  * One run: starts the program and prints, on one line of key=value pairs,
  *   first_frame_ms   process start to the first pixel on the screen that is
  *                    not black (damage to the root window, read back);
+ *   first_frame_cpu_ms  CPU time the program had used by then, all threads
+ *                    (less at the mercy of other programs than the time);
  *   idle1_cpu_ms,    CPU time and thread wake-ups (context switches of all
  *   idle1_wakeups    its threads) over the idle seconds after the first
  *                    frame, with nothing pressed;
@@ -304,11 +306,13 @@ int main(int argc, char** argv) {
   }
 
   double firstFrame = -1;
+  double firstFrameCpu = -1;
   XRectangle area;
   double when = 0;
   while (NextDamage(start + 20000, &area, &when)) {
     if (AnyLit(&area)) {
       firstFrame = when - start;
+      firstFrameCpu = CpuMs(pid);
       break;
     }
   }
@@ -354,9 +358,9 @@ int main(int argc, char** argv) {
   int threads = 0;
   Switches(pid, &threads);
   const long peak = PeakKib(pid);
-  printf("first_frame_ms=%.1f idle1_cpu_ms=%.2f idle1_wakeups=%ld key_ms=%.2f keys_seen=%d/%d "
+  printf("first_frame_ms=%.1f first_frame_cpu_ms=%.1f idle1_cpu_ms=%.2f idle1_wakeups=%ld key_ms=%.2f keys_seen=%d/%d "
          "idle2_cpu_ms=%.2f idle2_wakeups=%ld threads=%d hwm_kib=%ld\n",
-         firstFrame, idle1Cpu, idle1Wakeups, keyMs, timed, keyCount, idle2Cpu, idle2Wakeups,
+         firstFrame, firstFrameCpu, idle1Cpu, idle1Wakeups, keyMs, timed, keyCount, idle2Cpu, idle2Wakeups,
          threads, peak);
   fflush(stdout);
   kill(pid, SIGTERM);
