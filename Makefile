@@ -1,5 +1,5 @@
 # Convenience entry points. Each target installs missing Debian packages first.
-.PHONY: all deps configure build game run test sanitize check-layers install deb clean
+.PHONY: all deps configure build game run test sanitize check-layers bench-desktop install deb clean
 
 # Where `make install` puts the game; DESTDIR, when set, is put before it.
 PREFIX ?= /usr/local
@@ -30,6 +30,10 @@ sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+# The game against a bare SDL window in a virtual X server (takes minutes).
+bench-desktop: build
+	scripts/bench-desktop
 
 # Game code may include only the platform's own headers.
 check-layers:

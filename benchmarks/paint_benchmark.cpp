@@ -1,7 +1,9 @@
 // How long the play screen takes to paint: a full repaint of a board in play
 // (picture, status line, 30 cells, score, times, arrows, banner), the repaint
-// of one tick's digits, and of one typed letter; and how many heap
-// allocations each makes once the glyphs are cached.
+// of one tick's digits, and of one typed letter, the composition of the
+// device screen with the game's navigation bar and menu bar, and a whole
+// tick of the row timer; and how many heap allocations each makes once the
+// glyphs are cached.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,7 +11,9 @@
 #include <new>
 
 #include "engine/colors.h"
+#include "engine/countdown.h"
 #include "engine/game_state.h"
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/drawing.h"
@@ -18,6 +22,7 @@
 #include "platform/include/window.h"
 #include "render/play_screen.h"
 #include "render/primitives.h"
+#include "shell/main_window.h"
 #include "shell/shell_fields.h"
 
 namespace {
@@ -26,9 +31,8 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
-// Every allocation of the program goes through here and is counted. The
-// compiler takes free() of what operator new returned for a mismatch; here it
-// is the pair by construction.
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer owns malloc: only what operator new asks for is counted.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
@@ -39,6 +43,31 @@ void* operator new(std::size_t size) {
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 #pragma GCC diagnostic pop
+#else
+// Every heap allocation of the process, the libraries' own (fontconfig,
+// FreeType) as well as operator new's, goes through these and is counted;
+// the C library's allocator does the work.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void __libc_free(void* memory);
+
+void* malloc(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(count, size);
+}
+void* realloc(void* memory, std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(memory, size);
+}
+void free(void* memory) { __libc_free(memory); }
+}
+#endif
 
 namespace {
 
@@ -103,6 +132,11 @@ HWND MakeBoard() {
   lstrcpyW(GameState.bannerText, u"Congrats - You earned a Life");
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
+  // The chrome of the real game: the navigation bar that shows the title
+  // and the menu bar made from the game's own description.
+  platform::EnsureShellHooks();
+  hInst = platform::ProgramInstance();
+  CreateMainMenuBar(window);
   return window;
 }
 
@@ -147,17 +181,27 @@ void DrawBoardOnWindowSurface(HWND window) {
 
 void ComposeDeviceScreen(HWND) { platform::ComposeScreen(); }
 
+// One second of play: the row timer's tick counts down and repaints the
+// row's time, and the device screen is composed again to be shown.
+void RowTimerTick(HWND window) {
+  GameState.rowSeconds[GameState.currentRow] = 15;
+  OnRowTimer(window);
+  platform::ComposeScreen();
+}
+
 void BM_FullBoardPaint(benchmark::State& state) { OnBoard(state, FullBoardPaint); }
 void BM_TickRepaint(benchmark::State& state) { OnBoard(state, TickRepaint); }
 void BM_TypedLetterRepaint(benchmark::State& state) { OnBoard(state, TypedLetterRepaint); }
 void BM_DrawBoardOnly(benchmark::State& state) { OnBoard(state, DrawBoardOnWindowSurface); }
 void BM_ComposeScreen(benchmark::State& state) { OnBoard(state, ComposeDeviceScreen); }
+void BM_RowTimerTick(benchmark::State& state) { OnBoard(state, RowTimerTick); }
 
-BENCHMARK(BM_FullBoardPaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickRepaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypedLetterRepaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawBoardOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ComposeScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullBoardPaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_TickRepaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_TypedLetterRepaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DrawBoardOnly)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ComposeScreen)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_RowTimerTick)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

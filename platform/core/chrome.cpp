@@ -3,44 +3,41 @@
 
 #include <algorithm>
 
+#include "platform/core/gdi.h"
+
 namespace platform::chrome {
 
 namespace {
 
-HFONT MakeFont(bool bold) {
-  LOGFONTW description{};
-  GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
-  description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-  return CreateFontIndirectW(&description);
-}
-
-// Selects the system font (bold or not) for the life of the object.
+// Selects the system font (bold or not) for the life of the object. Both
+// fonts are kept for the life of the process, so drawing makes none.
 class FontScope {
  public:
-  FontScope(HDC dc, bool bold) : dc_(dc), font_(MakeFont(bold)) {
-    previous_ = SelectObject(dc_, font_ != nullptr ? font_ : GetStockObject(SYSTEM_FONT));
+  FontScope(HDC dc, bool bold) : dc_(dc) {
+    HGDIOBJ font = bold ? BoldSystemFont() : nullptr;
+    previous_ = SelectObject(dc_, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
   }
-  ~FontScope() {
-    SelectObject(dc_, previous_);
-    if (font_ != nullptr) {
-      DeleteObject(font_);
-    }
-  }
+  ~FontScope() { SelectObject(dc_, previous_); }
   FontScope(const FontScope&) = delete;
   FontScope& operator=(const FontScope&) = delete;
 
  private:
   HDC dc_;
-  HFONT font_;
   HGDIOBJ previous_;
 };
 
 }  // namespace
 
+// As FillRect with a solid brush of the colour, without making the brush.
 void Fill(HDC dc, const RECT& rect, COLORREF color) {
-  HBRUSH brush = CreateSolidBrush(color);
-  FillRect(dc, &rect, brush);
-  DeleteObject(brush);
+  DeviceContext* context = LiveContext(dc);
+  if (context == nullptr) {
+    return;
+  }
+  FillClipped(context,
+              RECT{rect.left + context->originX, rect.top + context->originY,
+                   rect.right + context->originX, rect.bottom + context->originY},
+              PixelFromColor(color & 0x00FFFFFF));
 }
 
 void Outline(HDC dc, const RECT& rect, COLORREF color) {

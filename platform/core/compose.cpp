@@ -1,6 +1,7 @@
 // The device screen, composed from the navigation bar and the retained
 // surfaces of the top-level windows.
 #include <algorithm>
+#include <array>
 
 #include "platform/core/fonts.h"
 #include "platform/core/gdi.h"
@@ -69,7 +70,25 @@ void ComposeScreen() {
   if (screen.width != kScreenWidth || screen.height != kScreenHeight) {
     screen.Resize(kScreenWidth, kScreenHeight, kDesktop);
   }
-  std::fill(screen.pixels.begin(), screen.pixels.end(), kDesktop);
+  // The desktop shows only on rows that no window covers from side to side:
+  // the others are filled by the windows placed over them.
+  std::array<bool, kScreenHeight> covered{};
+  for (HWND handle : system.zOrder) {
+    const WindowObject* window = Live(handle);
+    if (window == nullptr || !window->visible || window->parent != nullptr) continue;
+    const RECT& at = window->rect;
+    if (at.left > 0 || std::min<int>(at.right, at.left + window->surface.width) < screen.width) {
+      continue;
+    }
+    const int bottom = std::min({screen.height, static_cast<int>(at.bottom),
+                                 at.top + window->surface.height});
+    for (int y = std::max(0, static_cast<int>(at.top)); y < bottom; ++y) covered[y] = true;
+  }
+  for (int y = 0; y < screen.height; ++y) {
+    if (covered[y]) continue;
+    std::uint32_t* row = screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
+    std::fill(row, row + screen.width, kDesktop);
+  }
   if (system.drawNavigationBar) {
     system.drawNavigationBar(screen);
   } else {

@@ -45,15 +45,40 @@ struct Library {
   Library& operator=(const Library&) = delete;
 };
 
+// What a font description asks for, as far as choosing a face goes.
+struct Request {
+  std::array<char16_t, LF_FACESIZE> name{};
+  LONG height = 0;
+  bool bold = false;
+  bool italic = false;
+  auto operator<=>(const Request&) const = default;
+};
+
+Request RequestFor(const LOGFONTW& description) {
+  Request request;
+  for (int i = 0; i < LF_FACESIZE && description.lfFaceName[i] != 0; ++i) {
+    request.name[i] = description.lfFaceName[i];
+  }
+  request.height = description.lfHeight;
+  request.bold = description.lfWeight >= 600;
+  request.italic = description.lfItalic != 0;
+  return request;
+}
+
 struct Registry {
   std::mutex mutex;
   std::shared_ptr<Library> library = std::make_shared<Library>();
   FcConfig* config = nullptr;
   bool configTried = false;
   std::map<std::string, std::shared_ptr<FontFace>> faces;
+  // The face each description was given (null when none could be opened),
+  // so that asking again costs a look-up and no fontconfig work.
+  std::map<Request, std::shared_ptr<FontFace>> answered;
   std::optional<LOGFONTW> systemDescription;
   int systemPixelSize = 0;
+  int matches = 0;
   ~Registry() {
+    answered.clear();
     faces.clear();
     if (config != nullptr) FcConfigDestroy(config);
   }
@@ -123,6 +148,7 @@ std::optional<FontFace::Source> Match(Registry& registry, const std::u16string& 
   }
   if (registry.config == nullptr) return std::nullopt;
 
+  ++registry.matches;
   const std::string familyUtf8 = family.empty() ? std::string("sans-serif") : Utf8(family);
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
@@ -335,12 +361,12 @@ const LOGFONTW& SystemFontDescription() {
   return *registry.systemDescription;
 }
 
-bool SystemFontAvailable() { return FaceFor(SystemFontDescription()) != nullptr; }
+namespace {
 
-std::shared_ptr<FontFace> FaceFor(const LOGFONTW& description) {
-  const LOGFONTW& system = SystemFontDescription();
-  Registry& registry = Fonts();
-  std::lock_guard lock(registry.mutex);
+// The face for a description, found through fontconfig. Called with the
+// registry locked.
+std::shared_ptr<FontFace> Find(Registry& registry, const LOGFONTW& system,
+                               const LOGFONTW& description) {
   const std::optional<FontFace::Source> source = Match(
       registry, FaceName(description), description.lfWeight >= 600, description.lfItalic != 0);
   if (!source) return nullptr;
@@ -369,6 +395,36 @@ std::shared_ptr<FontFace> FaceFor(const LOGFONTW& description) {
   std::shared_ptr<FontFace> face = FontFace::Open(*source, pixelSize);
   if (face) registry.faces.emplace(key, face);
   return face;
+}
+
+}  // namespace
+
+std::shared_ptr<FontFace> FaceFor(const LOGFONTW& description) {
+  const LOGFONTW& system = SystemFontDescription();
+  Registry& registry = Fonts();
+  std::lock_guard lock(registry.mutex);
+  const Request request = RequestFor(description);
+  if (auto known = registry.answered.find(request); known != registry.answered.end()) {
+    return known->second;
+  }
+  std::shared_ptr<FontFace> face = Find(registry, system, description);
+  registry.answered.emplace(request, face);
+  return face;
+}
+
+bool SystemFontAvailable() { return FaceFor(SystemFontDescription()) != nullptr; }
+
+void PrepareFonts() {
+  LOGFONTW description = SystemFontDescription();
+  FaceFor(description);
+  description.lfWeight = FW_BOLD;
+  FaceFor(description);
+}
+
+int FontMatchCount() {
+  Registry& registry = Fonts();
+  std::lock_guard lock(registry.mutex);
+  return registry.matches;
 }
 
 }  // namespace platform

@@ -86,4 +86,13 @@ bool SystemFontAvailable();
 // live until the process ends. Null when no face can be opened.
 std::shared_ptr<FontFace> FaceFor(const LOGFONTW& description);
 
+// Reads the desktop's font configuration and opens the system font and its
+// bold variant, so that the first drawing finds them ready. Safe to run on a
+// thread of its own while the desktop window opens.
+void PrepareFonts();
+
+// How many times fontconfig has been asked for a face since the start; a
+// description asked for again is answered without asking it.
+int FontMatchCount();
+
 }  // namespace platform

@@ -24,6 +24,10 @@ struct StockObjects {
   PenObject blackPen;
   PenObject nullPen;
   FontObject systemFont;
+  // The system font in bold, for the platform's own windows; its face is
+  // looked for when it is first asked for.
+  FontObject boldSystemFont;
+  bool boldLookedFor = false;
   // What a fresh memory context holds until a picture is selected into it.
   BitmapObject defaultBitmap;
 
@@ -40,9 +44,9 @@ struct StockObjects {
     for (GdiObject* object : All()) object->stock = true;
   }
 
-  std::array<GdiObject*, 8> All() {
-    return {&whiteBrush, &blackBrush, &nullBrush,  &whitePen,
-            &blackPen,   &nullPen,    &systemFont, &defaultBitmap};
+  std::array<GdiObject*, 9> All() {
+    return {&whiteBrush, &blackBrush, &nullBrush,      &whitePen,     &blackPen,
+            &nullPen,    &systemFont, &boldSystemFont, &defaultBitmap};
   }
   bool Holds(const GdiObject* object) {
     for (GdiObject* stock : All()) {
@@ -323,6 +327,26 @@ HBITMAP CreateBitmapObject(int width, int height, std::uint32_t fill) {
 FontFace* SelectedFace(const DeviceContext& dc) {
   if (FontObject* font = AsFont(dc.font); font != nullptr && font->face) return font->face.get();
   return Stock().systemFont.face.get();
+}
+
+HGDIOBJ BoldSystemFont() {
+  StockObjects& stock = Stock();
+  if (!stock.boldLookedFor) {
+    stock.boldLookedFor = true;
+    stock.boldSystemFont.description = stock.systemFont.description;
+    stock.boldSystemFont.description.lfWeight = FW_BOLD;
+    stock.boldSystemFont.face = FaceFor(stock.boldSystemFont.description);
+  }
+  return stock.boldSystemFont.face ? &stock.boldSystemFont : nullptr;
+}
+
+HDC CreateSurfaceContext(Surface& surface, const RECT& area) {
+  DeviceContext* dc = NewContext(DeviceContext::Kind::Memory);
+  dc->surface = &surface;
+  dc->originX = area.left;
+  dc->originY = area.top;
+  AddToClip(dc->clip, Overlap(area, Bounds(surface)));
+  return dc;
 }
 
 int LiveContextCount() { return static_cast<int>(State().contexts.size()); }

@@ -101,6 +101,15 @@ HBITMAP LoadGifPicture(const std::string& file);
 // The face of the context's font (the system font when none is selected).
 FontFace* SelectedFace(const DeviceContext& dc);
 
+// The system font in bold, kept for the life of the process like the stock
+// objects; null when no bold face can be opened.
+HGDIOBJ BoldSystemFont();
+
+// A memory context that draws straight onto a part of a surface (surface
+// coordinates): client (0, 0) is the area's top-left, and nothing lands
+// outside it. Deleted with DeleteDC.
+HDC CreateSurfaceContext(Surface& surface, const RECT& area);
+
 // Draws text as ExtTextOutW does, on any context, also one the core makes for
 // itself on the stack (the navigation bar). Coordinates are the context's.
 bool DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const RECT* rect,

@@ -25,13 +25,14 @@ HWND donePressedFor = nullptr;
 HWND ActiveTopLevel() { return TopLevelOf(Sys().activeWindow); }
 
 // A window without a title of its own shows its owner's.
-std::u16string TitleOf(HWND window) {
+const std::u16string& TitleOf(HWND window) {
+  static const std::u16string none;
   for (WindowObject* w = Live(window); w != nullptr; w = Live(w->owner)) {
     if (!w->title.empty()) {
       return w->title;
     }
   }
-  return std::u16string();
+  return none;
 }
 
 // The title cut to the width, with an ellipsis when it does not fit.
@@ -45,43 +46,61 @@ std::u16string Fitted(std::u16string title, int width) {
   return title + u"\u2026";
 }
 
-void DrawBar(Surface& screen) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateBitmapObject(kBarWidth, kBarHeight);
-  HGDIOBJ previous = SelectObject(dc, bitmap);
-  chrome::Fill(dc, RECT{0, 0, kBarWidth, kBarHeight}, chrome::kTitleBackground);
-  // A lighter edge keeps the bar apart from a dark picture below it.
-  chrome::Fill(dc, RECT{0, kBarHeight - 1, kBarWidth, kBarHeight}, kBarEdge);
+// The bar as it was last drawn, and what it showed, so that composing the
+// screen again only copies it.
+struct DrawnBar {
+  Surface picture{kBarWidth, kBarHeight, 0};
+  bool valid = false;
+  std::u16string title;
+  bool done = false;
+  bool pressed = false;
+};
 
+DrawnBar& Drawn() {
+  static DrawnBar drawn;
+  return drawn;
+}
+
+void DrawBar(Surface& screen) {
+  DrawnBar& drawn = Drawn();
   HWND active = ActiveTopLevel();
   const bool done = WantsDoneButton(active);
-  const int titleRight = (done ? kDoneButton.left : kBarWidth) - kTitleIndent;
-  const std::u16string title = Fitted(TitleOf(active), titleRight - kTitleIndent);
-  if (!title.empty()) {
-    const SIZE size = chrome::Measure(title, true);
-    chrome::Text(dc, title, kTitleIndent, (kBarHeight - size.cy) / 2, chrome::kTitleText, true);
-  }
-  if (done) {
-    const bool pressed = donePressed && donePressedFor == active;
-    if (pressed) {
-      chrome::Fill(dc, kDoneButton, chrome::kTitleText);
+  const bool pressed = done && donePressed && donePressedFor == active;
+  const std::u16string& wholeTitle = TitleOf(active);
+  if (!drawn.valid || drawn.title != wholeTitle || drawn.done != done ||
+      drawn.pressed != pressed) {
+    drawn.valid = true;
+    drawn.title = wholeTitle;
+    drawn.done = done;
+    drawn.pressed = pressed;
+    HDC dc = CreateSurfaceContext(drawn.picture, RECT{0, 0, kBarWidth, kBarHeight});
+    chrome::Fill(dc, RECT{0, 0, kBarWidth, kBarHeight}, chrome::kTitleBackground);
+    // A lighter edge keeps the bar apart from a dark picture below it.
+    chrome::Fill(dc, RECT{0, kBarHeight - 1, kBarWidth, kBarHeight}, kBarEdge);
+    const int titleRight = (done ? kDoneButton.left : kBarWidth) - kTitleIndent;
+    const std::u16string title = Fitted(wholeTitle, titleRight - kTitleIndent);
+    if (!title.empty()) {
+      const SIZE size = chrome::Measure(title, true);
+      chrome::Text(dc, title, kTitleIndent, (kBarHeight - size.cy) / 2, chrome::kTitleText, true);
     }
-    chrome::Outline(dc, kDoneButton, chrome::kTitleText);
-    chrome::CenteredText(dc, u"ok", kDoneButton,
-                         pressed ? chrome::kTitleBackground : chrome::kTitleText, true);
-  }
-
-  if (const BitmapObject* picture = AsBitmap(bitmap)) {
-    for (int y = 0; y < kBarHeight && y + kNavigationBar.top < screen.height; ++y) {
-      for (int x = 0; x < kBarWidth && x < screen.width; ++x) {
-        screen.SetPixel(x + kNavigationBar.left, y + kNavigationBar.top,
-                        picture->surface.Pixel(x, y));
+    if (done) {
+      if (pressed) {
+        chrome::Fill(dc, kDoneButton, chrome::kTitleText);
       }
+      chrome::Outline(dc, kDoneButton, chrome::kTitleText);
+      chrome::CenteredText(dc, u"ok", kDoneButton,
+                           pressed ? chrome::kTitleBackground : chrome::kTitleText, true);
     }
+    DeleteDC(dc);
   }
-  SelectObject(dc, previous);
-  DeleteDC(dc);
-  DeleteObject(bitmap);
+  for (int y = 0; y < kBarHeight && y + kNavigationBar.top < screen.height; ++y) {
+    const std::uint32_t* from =
+        drawn.picture.pixels.data() + static_cast<std::size_t>(y) * kBarWidth;
+    std::uint32_t* to = screen.pixels.data() +
+                        static_cast<std::size_t>(y + kNavigationBar.top) * screen.width +
+                        kNavigationBar.left;
+    std::copy(from, from + std::min(kBarWidth, screen.width - kNavigationBar.left), to);
+  }
 }
 
 // Taps on the bar: a tap anywhere closes an open popup; a tap that goes
@@ -127,9 +146,11 @@ bool WantsDoneButton(HWND window) {
 void EnsureShellHooks() {
   System& sys = Sys();
   if (!sys.drawNavigationBar) {
-    // A reset platform: nothing is held down any more.
+    // A reset platform: nothing is held down any more, and the bar is
+    // drawn afresh.
     donePressed = false;
     donePressedFor = nullptr;
+    Drawn().valid = false;
     sys.drawNavigationBar = DrawBar;
   }
   if (!sys.navigationBarTap) {

@@ -19,15 +19,8 @@ bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
 
 }  // namespace
 
-DesktopAudio::DesktopAudio() {
-  initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (initialised_) {
-    thread_ = std::thread([this] { Run(); });
-  }
-}
-
 DesktopAudio::~DesktopAudio() {
-  if (!initialised_) {
+  if (!thread_.joinable()) {
     return;
   }
   {
@@ -36,21 +29,15 @@ DesktopAudio::~DesktopAudio() {
   }
   wake_.notify_all();
   thread_.join();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-std::string DesktopAudio::DriverName() const {
-  const char* driver = initialised_ ? SDL_GetCurrentAudioDriver() : nullptr;
-  return driver != nullptr ? driver : "";
 }
 
 void DesktopAudio::Play(const std::string& file) {
-  if (!initialised_) {
-    return;
-  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     request_ = file;  // a sound not yet started is replaced as well
+  }
+  if (!thread_.joinable()) {
+    thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_all();
 }
@@ -114,6 +101,15 @@ bool DesktopAudio::OpenDevice() {
   if (deviceFailed_) {
     return false;
   }
+  // SDL's audio watches for devices with a thread of its own (and wakes
+  // often when no sound server answers): it runs only while a sound may play.
+  if (!audioStarted_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      deviceFailed_ = true;
+      return false;
+    }
+    audioStarted_ = true;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = kPreferredRate;
   wanted.format = AUDIO_S16SYS;
@@ -123,6 +119,7 @@ bool DesktopAudio::OpenDevice() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
   if (device_ == 0) {
     deviceFailed_ = true;  // no device: the game stays silent from now on
+    CloseDevice();
     return false;
   }
   if (!SameFormat(obtained, format_)) {
@@ -136,6 +133,10 @@ void DesktopAudio::CloseDevice() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
+  }
+  if (audioStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted_ = false;
   }
 }
 

@@ -1,5 +1,7 @@
 // Sound on the desktop: one sound at a time, started at once, replacing the
-// one before. Without an audio device the game is simply silent.
+// one before. Without an audio device the game is simply silent. Nothing of
+// the desktop's audio is touched until the first sound: a game that plays
+// none has no audio thread.
 #pragma once
 
 #include <SDL.h>
@@ -19,23 +21,21 @@ namespace sdl {
 
 class DesktopAudio : public platform::Audio {
  public:
-  // Starts SDL's audio; when that fails the object stays silent.
-  DesktopAudio();
+  DesktopAudio() = default;
   ~DesktopAudio() override;
   DesktopAudio(const DesktopAudio&) = delete;
   DesktopAudio& operator=(const DesktopAudio&) = delete;
 
-  // Hands the file to the sound thread and returns at once.
+  // Hands the file to the sound thread (started with the first sound) and
+  // returns at once.
   void Play(const std::string& file) override;
-  // The audio driver in use, or empty when the game is silent.
-  std::string DriverName() const;
 
  private:
   using Clock = std::chrono::steady_clock;
 
-  // The sound thread: loads, converts and queues what Play asked for, and
-  // closes the device a little after the last sound ends, so that a silent
-  // game keeps no audio thread busy.
+  // The sound thread: starts SDL's audio, loads, converts and queues what
+  // Play asked for, and closes the device and SDL's audio a little after the
+  // last sound ends, so that a silent game keeps no audio thread busy.
   void Run();
   void Start(const std::string& file);
   bool OpenDevice();
@@ -43,7 +43,6 @@ class DesktopAudio : public platform::Audio {
   // The file's samples in the device's format, loaded once per file.
   const std::vector<Uint8>* Samples(const std::string& file);
 
-  bool initialised_ = false;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<std::string> request_;
@@ -51,6 +50,7 @@ class DesktopAudio : public platform::Audio {
   std::thread thread_;
 
   // Owned by the sound thread.
+  bool audioStarted_ = false;  // SDL's audio is initialised
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec format_{};  // what the device plays, once it has been opened
   bool deviceFailed_ = false;

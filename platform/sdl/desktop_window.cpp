@@ -116,15 +116,20 @@ KeyMeaning MeaningOf(const SDL_Keysym& keysym) {
   return meaning;
 }
 
+// The device pixels that land inside a window of the size: all of them
+// unless the window is smaller than the device screen.
+SDL_Rect VisibleDevicePixels(const ScreenLayout& layout, int width, int height) {
+  const int scale = layout.scale;
+  const int left = std::max(0, (-layout.left + scale - 1) / scale);
+  const int top = std::max(0, (-layout.top + scale - 1) / scale);
+  const int right = std::min(kDeviceWidth, (width - layout.left) / scale);
+  const int bottom = std::min(kDeviceHeight, (height - layout.top) / scale);
+  return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 }  // namespace
 
 DesktopWindow::~DesktopWindow() {
-  if (texture_ != nullptr) {
-    SDL_DestroyTexture(texture_);
-  }
-  if (renderer_ != nullptr) {
-    SDL_DestroyRenderer(renderer_);
-  }
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
   }
@@ -133,6 +138,10 @@ DesktopWindow::~DesktopWindow() {
 bool DesktopWindow::Open(std::string* error) {
   statePath_ = WindowStatePath();
   const WindowState remembered = LoadWindowState(statePath_);
+  // The picture is drawn into the window's own memory and handed to the
+  // desktop as it is: no graphics driver is loaded for a few hundred
+  // thousand pixels that change a few at a time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int scale = remembered.scale > 0 ? remembered.scale : 2;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -150,21 +159,14 @@ bool DesktopWindow::Open(std::string* error) {
     *error = SDL_GetError();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
+  if (SDL_GetWindowSurface(window_) == nullptr) {
     *error = SDL_GetError();
     return false;
   }
-  // After the renderer: making it may make the desktop window anew, and the
-  // new one would lose the size hints and the icon set on the old.
+  // After the surface: should making it make the desktop window anew, the new
+  // one would lose the size hints and the icon set on the old.
   SDL_SetWindowMinimumSize(window_, kDeviceWidth, kDeviceHeight);
   SetIcon();
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               kDeviceWidth, kDeviceHeight);
-  if (texture_ == nullptr) {
-    *error = SDL_GetError();
-    return false;
-  }
   SDL_StopTextInput();
   for (Uint32 type : kIgnoredEvents) {
     SDL_EventState(type, SDL_IGNORE);
@@ -271,21 +273,13 @@ bool DesktopWindow::Translate(const SDL_Event& desktop, platform::InputEvent& ev
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       return TranslateButton(desktop.button, event);
-    case SDL_RENDER_DEVICE_RESET:
-      // The texture went with the device; the next picture makes a new one.
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   kDeviceWidth, kDeviceHeight);
-      event.type = Type::Expose;
-      return true;
-    case SDL_RENDER_TARGETS_RESET:
-      event.type = Type::Expose;
-      return true;
     case SDL_WINDOWEVENT:
       switch (desktop.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+          redrawAll_ = true;
           event.type = Type::Expose;
           return true;
         default:
@@ -358,31 +352,121 @@ ScreenLayout DesktopWindow::WindowLayout() const {
 }
 
 void DesktopWindow::Present(const platform::Surface& screen) {
-  if (texture_ != nullptr && screen.width == kDeviceWidth && screen.height == kDeviceHeight) {
-    SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(),
-                      kDeviceWidth * static_cast<int>(sizeof(std::uint32_t)));
+  if (screen.width != kDeviceWidth || screen.height != kDeviceHeight) {
+    return;
   }
   if (!shown_) {
     // Shown with its first picture, so that it never appears empty.
     SDL_ShowWindow(window_);
     shown_ = true;
   }
-  Render();
+  // Asked for each time: a resize makes the window a new one.
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (target == nullptr) {
+    return;
+  }
+  const ScreenLayout layout = LayoutFor(target->w, target->h);
+  const Uint32 format = target->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  if (redrawAll_ || !direct) {
+    redrawAll_ = false;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, kLetterboxGrey, kLetterboxGrey,
+                                             kLetterboxGrey));
+    Draw(target, screen, layout, SDL_Rect{0, 0, kDeviceWidth, kDeviceHeight});
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  // Only the box around the pixels that differ from what the window shows
+  // is drawn and handed to the desktop.
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    return;
+  }
+  const SDL_Rect visible = VisibleDevicePixels(layout, target->w, target->h);
+  int top = visible.y + visible.h;
+  int bottom = visible.y;
+  int left = visible.x + visible.w;
+  int right = visible.x;
+  for (int y = visible.y; y < visible.y + visible.h; ++y) {
+    const std::uint32_t* now = screen.pixels.data() + static_cast<std::size_t>(y) * kDeviceWidth;
+    const auto* shows = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const Uint8*>(target->pixels) + (layout.top + y * layout.scale) * target->pitch);
+    const auto differs = [&](int x) { return now[x] != shows[layout.left + x * layout.scale]; };
+    int first = visible.x;
+    while (first < visible.x + visible.w && !differs(first)) {
+      ++first;
+    }
+    if (first == visible.x + visible.w) {
+      continue;
+    }
+    int last = visible.x + visible.w - 1;
+    while (!differs(last)) {
+      --last;
+    }
+    top = std::min(top, y);
+    bottom = y + 1;
+    left = std::min(left, first);
+    right = std::max(right, last + 1);
+  }
+  if (SDL_MUSTLOCK(target)) {
+    SDL_UnlockSurface(target);
+  }
+  if (top >= bottom) {
+    return;
+  }
+  const SDL_Rect area{left, top, right - left, bottom - top};
+  Draw(target, screen, layout, area);
+  SDL_Rect changed{layout.left + area.x * layout.scale, layout.top + area.y * layout.scale,
+                   area.w * layout.scale, area.h * layout.scale};
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  if (SDL_IntersectRect(&changed, &whole, &changed) == SDL_TRUE) {
+    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+  }
 }
 
-void DesktopWindow::Render() {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const ScreenLayout layout = LayoutFor(width, height);
-  SDL_SetRenderDrawColor(renderer_, kLetterboxGrey, kLetterboxGrey, kLetterboxGrey, 0xFF);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect picture{layout.left, layout.top, kDeviceWidth * layout.scale,
-                         kDeviceHeight * layout.scale};
-  if (texture_ != nullptr) {
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+void DesktopWindow::Draw(SDL_Surface* target, const platform::Surface& screen,
+                         const ScreenLayout& layout, const SDL_Rect& area) {
+  const int scale = layout.scale;
+  const Uint32 format = target->format->format;
+  if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+    // A desktop of another depth: SDL converts while it scales.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(screen.pixels.data()), kDeviceWidth, kDeviceHeight, 32,
+        kDeviceWidth * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (source != nullptr) {
+      SDL_Rect from = area;
+      SDL_Rect to{layout.left + area.x * scale, layout.top + area.y * scale, area.w * scale,
+                  area.h * scale};
+      SDL_BlitScaled(source, &from, target, &to);
+      SDL_FreeSurface(source);
+    }
+    return;
   }
-  SDL_RenderPresent(renderer_);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    return;
+  }
+  // Nearest-neighbour by a whole factor, clipped to the window.
+  const SDL_Rect visible = VisibleDevicePixels(layout, target->w, target->h);
+  const int firstX = std::max(area.x, visible.x);
+  const int endX = std::min(area.x + area.w, visible.x + visible.w);
+  const int firstY = std::max(area.y, visible.y);
+  const int endY = std::min(area.y + area.h, visible.y + visible.h);
+  for (int y = firstY; y < endY; ++y) {
+    const std::uint32_t* from = screen.pixels.data() + static_cast<std::size_t>(y) * kDeviceWidth;
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) +
+                                                 (layout.top + y * scale) * target->pitch);
+    for (int x = firstX; x < endX; ++x) {
+      std::fill_n(row + layout.left + x * scale, scale, from[x]);
+    }
+    for (int copy = 1; copy < scale; ++copy) {
+      auto* again = reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(row) +
+                                                     copy * target->pitch);
+      std::copy(row + layout.left + firstX * scale, row + layout.left + endX * scale,
+                again + layout.left + firstX * scale);
+    }
+  }
+  if (SDL_MUSTLOCK(target)) {
+    SDL_UnlockSurface(target);
+  }
 }
 
 }  // namespace sdl

@@ -19,7 +19,7 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // Opens the window (hidden until the first picture) with its renderer.
+  // Opens the window (hidden until the first picture).
   // False with SDL's reason in `error`.
   bool Open(std::string* error);
   // The event that another start of the game pushes to ask us to the front.
@@ -40,15 +40,17 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   bool TranslateButton(const SDL_MouseButtonEvent& button, platform::InputEvent& event);
   // Where the picture is, in window coordinates (what the mouse reports).
   ScreenLayout WindowLayout() const;
-  void Render();
+  // Draws the device pixels of `area` scaled into the window's surface.
+  void Draw(SDL_Surface* target, const platform::Surface& screen, const ScreenLayout& layout,
+            const SDL_Rect& area);
   void SetIcon();
   // Full screen on or off (F11, Alt+Enter): a desktop's own keys, never
   // handed to the game.
   void ToggleFullScreen();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The window's picture must be drawn whole: it is new, resized or exposed.
+  bool redrawAll_ = true;
   Uint32 raiseEvent_ = 0;
   bool shown_ = false;
   bool pointerDown_ = false;  // a press on the picture waits for its release

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/backend.h"
@@ -98,6 +100,41 @@ int RunGame(int argc, char** argv) {
   return code;
 }
 
+// The game reads keys, not composed text (see DesktopWindow), so the
+// desktop's compose table, thousands of sequences that the X library reads a
+// character at a time when SDL opens the input method, is left unread while
+// SDL starts. The player's own setting is put back afterwards, for the
+// programs the game starts (the help page's opener).
+class ComposeTableLeftUnread {
+ public:
+  ComposeTableLeftUnread() {
+    if (const char* own = std::getenv(kVariable)) {
+      own_ = own;
+    }
+    setenv(kVariable, "/dev/null", 1);
+  }
+  ~ComposeTableLeftUnread() { PutBack(); }
+  ComposeTableLeftUnread(const ComposeTableLeftUnread&) = delete;
+  ComposeTableLeftUnread& operator=(const ComposeTableLeftUnread&) = delete;
+
+  void PutBack() {
+    if (done_) {
+      return;
+    }
+    done_ = true;
+    if (own_) {
+      setenv(kVariable, own_->c_str(), 1);
+    } else {
+      unsetenv(kVariable);
+    }
+  }
+
+ private:
+  static constexpr const char* kVariable = "XCOMPOSEFILE";
+  std::optional<std::string> own_;
+  bool done_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,28 +155,43 @@ int main(int argc, char** argv) {
     case sdl::CommandLineAction::Play:
       break;
   }
+  ComposeTableLeftUnread composeTable;
+  // The font configuration is read while SDL connects to the desktop and
+  // opens the window. Joined before the environment changes again.
+  std::jthread fonts(platform::PrepareFonts);
   SDL_SetMainReady();
   // A word game: the screen saver may run, and a compositor may stay on.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_APP_NAME, "Tirvo");
-  if (!platform::SystemFontAvailable()) {
+  // Without any font every text would be blank: that is said before anything
+  // else, and before any window opens.
+  const auto noFont = [&fonts] {
+    fonts.join();
+    if (platform::SystemFontAvailable()) {
+      return false;
+    }
     std::fprintf(stderr,
                  "tirvo: no font to draw text with: fontconfig finds no face. Install the "
                  "Debian package fonts-dejavu-core (the DejaVu Sans font).\n");
-    return 1;
-  }
+    return true;
+  };
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    const int code = CannotOpenWindow(SDL_GetError());
+    const int code = noFont() ? 1 : CannotOpenWindow(SDL_GetError());
     SDL_Quit();
     return code;
   }
   if (!OnADesktop()) {
-    const int code = CannotOpenWindow("no X11 or Wayland display was found");
+    const int code = noFont() ? 1 : CannotOpenWindow("no X11 or Wayland display was found");
     SDL_Quit();
     return code;
   }
+  if (noFont()) {
+    SDL_Quit();
+    return 1;
+  }
+  composeTable.PutBack();
   const int code = RunGame(argc, argv);
   SDL_Quit();
   return code;

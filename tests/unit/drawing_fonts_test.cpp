@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/fonts.h"
 #include "platform/core/gdi.h"
 #include "platform/include/drawing.h"
 
@@ -145,6 +146,50 @@ TEST_F(DrawingFontsTest, DeletingASelectedFontWaitsUntilItIsPutBack) {
   EXPECT_FALSE(DeleteObject(font)) << "a deleted handle is no longer an object";
   EXPECT_TRUE(DeleteObject(GetStockObject(SYSTEM_FONT))) << "stock objects are never deleted";
   EXPECT_NE(platform::AsFont(GetStockObject(SYSTEM_FONT)), nullptr);
+}
+
+TEST_F(DrawingFontsTest, AFontAskedForAgainIsFoundWithoutFontconfig) {
+  const LONG height = MetricsOf(GetStockObject(SYSTEM_FONT)).tmHeight;
+  struct Case {
+    LONG weight;
+    LONG height;
+    BYTE italic;
+  };
+  for (const Case& c : {Case{FW_BOLD, height, 0}, Case{FW_NORMAL, 21, 0}, Case{FW_NORMAL, -17, 0},
+                        Case{FW_BOLD, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.weight << " " << c.height << " " << int{c.italic});
+    LOGFONTW description{};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof description, &description);
+    description.lfWeight = c.weight;
+    description.lfHeight = c.height;
+    description.lfItalic = c.italic;
+    const std::shared_ptr<platform::FontFace> first = platform::FaceFor(description);
+    ASSERT_NE(first, nullptr);
+    const int matches = platform::FontMatchCount();
+    for (int again = 0; again < 3; ++again) {
+      EXPECT_EQ(platform::FaceFor(description), first);
+      HFONT font = CreateFontIndirectW(&description);
+      EXPECT_EQ(MetricsOf(font).tmHeight, first->Height());
+      EXPECT_TRUE(DeleteObject(font));
+    }
+    EXPECT_EQ(platform::FontMatchCount(), matches);
+    // Another weight is another question.
+    description.lfWeight = c.weight == FW_BOLD ? FW_NORMAL : FW_BOLD;
+    EXPECT_NE(platform::FaceFor(description), first);
+  }
+}
+
+TEST_F(DrawingFontsTest, BoldSystemFontIsKeptAndMatchesABoldFontOfTheSystemFace) {
+  const HGDIOBJ kept = platform::BoldSystemFont();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(platform::BoldSystemFont(), kept);
+  HFONT made = FontWith(FW_BOLD, MetricsOf(GetStockObject(SYSTEM_FONT)).tmHeight);
+  EXPECT_EQ(platform::AsFont(kept)->face, platform::AsFont(made)->face);
+  EXPECT_TRUE(DeleteObject(kept)) << "kept for ever, as a stock object";
+  platform::ResetDrawingObjects();
+  EXPECT_NE(platform::AsFont(kept), nullptr) << "survives a reset";
+  dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(SelectObject(dc, kept), GetStockObject(SYSTEM_FONT));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/gdi.h"
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/png_writer.h"
@@ -98,6 +99,31 @@ TEST_F(DrawingScreenTest, NavigationBarHookDrawsTheBar) {
   const platform::Surface screen = driver.Screen();
   EXPECT_EQ(screen.Pixel(100, 3), 0x00FF00u);
   EXPECT_EQ(screen.Pixel(100, 4), 0x000000u);
+}
+
+TEST_F(DrawingScreenTest, GameBarFollowsTheTitleAndTheDesktopShowsWhereNoWindowIs) {
+  // The bar is kept between compositions: it must still change with the title.
+  const auto bar = [](const platform::Surface& screen) {
+    return std::vector<std::uint32_t>(screen.pixels.begin(), screen.pixels.begin() + 240 * 26);
+  };
+  HWND window = nullptr;
+  driver.Call([&] {
+    platform::EnsureShellHooks();
+    window = MakeWindow(u"One", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT);
+    Fill(window, RGB(255, 0, 0));
+  });
+  const std::vector<std::uint32_t> one = bar(driver.Screen());
+  driver.Call([&] { SetWindowTextW(window, u"Two"); });
+  const std::vector<std::uint32_t> two = bar(driver.Screen());
+  EXPECT_NE(two, one);
+  driver.Call([&] { SetWindowTextW(window, u"One"); });
+  EXPECT_EQ(bar(driver.Screen()), one);
+
+  // Rows a window covered from side to side show the desktop once it goes.
+  EXPECT_EQ(driver.Screen().Pixel(120, 200), 0xFF0000u);
+  driver.Call([&] { ShowWindow(window, SW_HIDE); });
+  EXPECT_EQ(driver.Screen().Pixel(120, 200), 0x000000u);
 }
 
 TEST_F(DrawingScreenTest, PaintRegionOfOverlappingRectanglesDrawsEachPixelOnce) {
