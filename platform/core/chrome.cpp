@@ -123,20 +123,22 @@ std::vector<std::u16string> Wrap(const std::u16string& text, int width, bool bol
   return lines;
 }
 
-std::u16string WithoutMnemonic(const std::u16string& text) {
-  std::u16string plain;
+MnemonicLabel ParseMnemonic(const std::u16string& text) {
+  MnemonicLabel label;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&') {
-      if (i + 1 < text.size() && text[i + 1] == u'&') {
-        plain += u'&';
-        ++i;
-      }
-      continue;
+    if (text[i] != u'&') {
+      label.plain += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+      label.plain += u'&';
+      ++i;
+    } else if (i + 1 < text.size() && label.letter == std::u16string::npos) {
+      label.letter = label.plain.size();
     }
-    plain += text[i];
   }
-  return plain;
+  return label;
 }
+
+std::u16string WithoutMnemonic(const std::u16string& text) { return ParseMnemonic(text).plain; }
 
 void ButtonFace(HDC dc, const RECT& rect, const std::u16string& label, bool isDefault,
                 bool focused, bool pressed) {

@@ -116,13 +116,9 @@ int Ascent() {
 
 // The letter that picks a text: the one after &, else the first.
 char16_t AccessLetter(const std::u16string& text, bool firstWhenNone) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == u'&') {
-      if (text[i + 1] != u'&') {
-        return static_cast<char16_t>(std::towupper(text[i + 1]));
-      }
-      ++i;
-    }
+  const chrome::MnemonicLabel label = chrome::ParseMnemonic(text);
+  if (label.letter != std::u16string::npos) {
+    return static_cast<char16_t>(std::towupper(label.plain[label.letter]));
   }
   return firstWhenNone && !text.empty() ? static_cast<char16_t>(std::towupper(text[0])) : 0;
 }
@@ -169,19 +165,13 @@ void PaintPopup(HWND popup, HDC dc) {
     }
     const int x = r.left + kCheckColumn;
     const int y = r.top + kItemPaddingTop;
-    chrome::Text(dc, chrome::WithoutMnemonic(item.text), x, y, ink, false);
+    const chrome::MnemonicLabel label = chrome::ParseMnemonic(item.text);
+    chrome::Text(dc, label.plain, x, y, ink, false);
     // The mnemonic letter is underlined.
-    for (std::size_t k = 0; k + 1 < item.text.size(); ++k) {
-      if (item.text[k] == u'&' && item.text[k + 1] != u'&') {
-        const int before =
-            chrome::Measure(chrome::WithoutMnemonic(item.text.substr(0, k)), false).cx;
-        const int width = chrome::Measure(item.text.substr(k + 1, 1), false).cx;
-        chrome::Fill(dc, RECT{x + before, y + ascent + 1, x + before + width, y + ascent + 2}, ink);
-        break;
-      }
-      if (item.text[k] == u'&') {
-        ++k;
-      }
+    if (label.letter != std::u16string::npos) {
+      const int before = chrome::Measure(label.plain.substr(0, label.letter), false).cx;
+      const int width = chrome::Measure(label.plain.substr(label.letter, 1), false).cx;
+      chrome::Fill(dc, RECT{x + before, y + ascent + 1, x + before + width, y + ascent + 2}, ink);
     }
   }
 }
