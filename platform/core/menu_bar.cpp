@@ -307,11 +307,6 @@ void HandlePopupKey(HWND popup, PopupState& state, const MenuBarState& bar, cons
   }
 }
 
-bool IsKeyMessage(UINT message) {
-  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR ||
-         message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
-}
-
 int ButtonAt(const MenuBarState& bar, HWND barWindow, POINT screenPoint) {
   const RECT r = ScreenRect(barWindow);
   const int x = screenPoint.x - r.left;
@@ -368,35 +363,28 @@ PopupOutcome RunPopup(HWND bar, MenuBarState& barState, int buttonIndex, HMENU m
   ShowWindow(popup, SW_SHOW);
 
   OpenPopupScope scope(state.get());
-  MSG message;
-  while (!state->finished && Live(popup) != nullptr) {
-    if (!GetMessageW(&message, nullptr, 0, 0)) {
-      PostQuitMessage(static_cast<int>(message.wParam));  // for the outer loop
-      break;
-    }
-    if (IsKeyMessage(message.message)) {
-      Sys().pendingCharacter = 0;
-      HandlePopupKey(popup, *state, barState, message);
-      continue;
-    }
-    const bool forPopup = TopLevelOf(message.hwnd) == popup;
-    if (message.message == WM_LBUTTONDOWN && !forPopup) {
-      // A tap outside closes the popup; on another button of the bar it
-      // opens that one instead.
-      if (TopLevelOf(message.hwnd) == bar) {
-        const int other = ButtonAt(barState, bar, message.pt);
-        if (other >= 0 && other != buttonIndex) {
-          state->outcome.switchTo = other;
-        }
-      }
-      state->finished = true;
-      continue;
-    }
-    if ((message.message == WM_LBUTTONUP || message.message == WM_MOUSEMOVE) && !forPopup) {
-      continue;
-    }
-    DispatchMessageW(&message);
-  }
+  RunModalLoop([&] { return state->finished || Live(popup) == nullptr; },
+               [&](const MSG& message) {
+                 if (IsKeyMessage(message.message)) {
+                   HandlePopupKey(popup, *state, barState, message);
+                   return true;
+                 }
+                 const bool forPopup = TopLevelOf(message.hwnd) == popup;
+                 if (message.message == WM_LBUTTONDOWN && !forPopup) {
+                   // A tap outside closes the popup; on another button of the
+                   // bar it opens that one instead.
+                   if (TopLevelOf(message.hwnd) == bar) {
+                     const int other = ButtonAt(barState, bar, message.pt);
+                     if (other >= 0 && other != buttonIndex) {
+                       state->outcome.switchTo = other;
+                     }
+                   }
+                   state->finished = true;
+                   return true;
+                 }
+                 return (message.message == WM_LBUTTONUP || message.message == WM_MOUSEMOVE) &&
+                        !forPopup;
+               });
   if (Live(popup) != nullptr) {
     DestroyWindow(popup);
   }
