@@ -21,9 +21,7 @@ namespace {
 
 constexpr int kBoxWidth = 224;
 constexpr int kMargin = 8;
-constexpr int kButtonWidth = 64;
 constexpr int kButtonHeight = 24;
-constexpr int kButtonGap = 12;
 constexpr int kIconSize = 24;
 
 struct BoxState {
@@ -160,8 +158,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
   const int top = kWorkArea.top + std::max(0, (workHeight - height) / 2);
   const int x = (kScreenWidth - kBoxWidth) / 2;
 
+  const short buttonWidth = 64;
+  const int gap = 12;
   const int count = static_cast<int>(buttons.size());
-  int buttonX = (kBoxWidth - (count * kButtonWidth + (count - 1) * kButtonGap)) / 2;
+  int buttonX = (kBoxWidth - (count * buttonWidth + (count - 1) * gap)) / 2;
   const int buttonY = height - kMargin - kButtonHeight;
   std::vector<DLGITEMTEMPLATE> items;
   for (int i = 0; i < count; ++i) {
@@ -169,8 +169,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
     const DWORD kind = i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     items.push_back(DLGITEMTEMPLATE{WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, 0,
                                     static_cast<short>(buttonX), static_cast<short>(buttonY),
-                                    kButtonWidth, kButtonHeight, result, kButtonClass, label});
-    buttonX += kButtonWidth + kButtonGap;
+                                    buttonWidth, kButtonHeight, result, kButtonClass, label});
+    buttonX += buttonWidth + gap;
   }
   const DLGTEMPLATE boxTemplate{WS_POPUP, 0, 0, 0, kBoxWidth, static_cast<short>(height),
                                 caption, nullptr, 0, items.data(), count};

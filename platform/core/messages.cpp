@@ -298,17 +298,16 @@ bool RunModalLoop(const std::function<bool()>& done, const ModalFilter& filter) 
 }
 
 ModalOwnerScope::ModalOwnerScope(HWND owner, HWND modal)
-    : owner_(owner),
-      modal_(modal),
-      ownerWasEnabled_(Live(owner) != nullptr && IsWindowEnabled(owner)) {
-  if (ownerWasEnabled_) {
-    EnableWindow(owner_, FALSE);
+    : ownerToEnable_(Live(owner) != nullptr && IsWindowEnabled(owner) ? owner : nullptr),
+      modal_(modal) {
+  if (ownerToEnable_ != nullptr) {
+    EnableWindow(ownerToEnable_, FALSE);
   }
 }
 
 ModalOwnerScope::~ModalOwnerScope() {
-  if (ownerWasEnabled_ && Live(owner_) != nullptr) {
-    EnableWindow(owner_, TRUE);
+  if (Live(ownerToEnable_) != nullptr) {
+    EnableWindow(ownerToEnable_, TRUE);
   }
   if (Live(modal_) != nullptr) {
     DestroyWindow(modal_);

@@ -185,9 +185,8 @@ class ModalOwnerScope {
   ModalOwnerScope& operator=(const ModalOwnerScope&) = delete;
 
  private:
-  HWND owner_;
+  HWND ownerToEnable_;  // null when the owner was disabled already
   HWND modal_;
-  bool ownerWasEnabled_;
 };
 
 // Rectangle helpers.
