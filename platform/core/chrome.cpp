@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/include/window.h"
+
 namespace platform::chrome {
 
 namespace {
@@ -62,12 +64,21 @@ SIZE Measure(const std::u16string& text, bool bold) {
   return size;
 }
 
-int LineHeight() {
+TEXTMETRICW SystemFontMetrics() {
   HDC dc = CreateCompatibleDC(nullptr);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   DeleteDC(dc);
-  return metrics.tmHeight;
+  return metrics;
+}
+
+int LineHeight() { return SystemFontMetrics().tmHeight; }
+
+void PaintWindow(HWND window, void (*paint)(HWND window, HDC dc)) {
+  PAINTSTRUCT pass;
+  HDC dc = BeginPaint(window, &pass);
+  paint(window, dc);
+  EndPaint(window, &pass);
 }
 
 void Text(HDC dc, const std::u16string& text, int x, int y, COLORREF color, bool bold) {

@@ -46,6 +46,11 @@ std::u16string WithoutMnemonic(const std::u16string& text);
 // a focus line under the label when focused.
 void ButtonFace(HDC dc, const RECT& rect, const std::u16string& label, bool isDefault,
                 bool focused, bool pressed);
+// One paint pass of a platform window: paint draws between BeginPaint and
+// EndPaint.
+void PaintWindow(HWND window, void (*paint)(HWND window, HDC dc));
+// The metrics of the system font, the font of the platform's windows.
+TEXTMETRICW SystemFontMetrics();
 // Line height of the system font.
 int LineHeight();
 

@@ -65,32 +65,6 @@ std::vector<HWND> ChildrenOf(HWND dialog) {
   return d != nullptr ? d->children : std::vector<HWND>();
 }
 
-// The radio buttons of the control's group: from the WS_GROUP control at or
-// before it up to the next WS_GROUP control.
-std::vector<HWND> RadioGroupOf(HWND control) {
-  WindowObject* c = Live(control);
-  const std::vector<HWND> siblings = ChildrenOf(c != nullptr ? c->parent : nullptr);
-  auto at = std::find(siblings.begin(), siblings.end(), control);
-  if (at == siblings.end()) {
-    return {};
-  }
-  auto first = at;
-  while (first != siblings.begin() && (Live(*first)->style & WS_GROUP) == 0) {
-    --first;
-  }
-  auto last = at + 1;
-  while (last != siblings.end() && (Live(*last)->style & WS_GROUP) == 0) {
-    ++last;
-  }
-  std::vector<HWND> group;
-  for (auto it = first; it != last; ++it) {
-    if (IsRadioButton(Live(*it))) {
-      group.push_back(*it);
-    }
-  }
-  return group;
-}
-
 // The controls Tab visits, in template order: those with WS_TABSTOP, and
 // each radio group once, at its selected button (its first when none is).
 std::vector<HWND> TabStops(HWND dialog) {
@@ -136,9 +110,7 @@ void Notify(HWND dialog, HWND control) {
 }
 
 void SelectRadio(HWND dialog, HWND radio) {
-  for (HWND member : RadioGroupOf(radio)) {
-    SendMessageW(member, BM_SETCHECK, member == radio ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
+  SelectRadioButton(radio);
   Notify(dialog, radio);
 }
 
@@ -264,10 +236,7 @@ void EnsureDialogClass() {
 // Dialog base units: the average character width and the height of the
 // system font, the dialog's font.
 SIZE BaseUnits() {
-  HDC dc = CreateCompatibleDC(nullptr);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  DeleteDC(dc);
+  const TEXTMETRICW metrics = chrome::SystemFontMetrics();
   return SIZE{std::max<LONG>(1, metrics.tmAveCharWidth), std::max<LONG>(1, metrics.tmHeight)};
 }
 

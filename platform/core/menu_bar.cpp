@@ -106,14 +106,6 @@ PopupState* PopupStateOf(HWND popup) {
 
 int ItemHeight() { return chrome::LineHeight() + 2 * kItemPaddingTop; }
 
-int Ascent() {
-  HDC dc = CreateCompatibleDC(nullptr);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  DeleteDC(dc);
-  return metrics.tmAscent;
-}
-
 // The letter that picks a text: the one after &, else the first.
 char16_t AccessLetter(const std::u16string& text, bool firstWhenNone) {
   const chrome::MnemonicLabel label = chrome::ParseMnemonic(text);
@@ -146,7 +138,7 @@ void PaintPopup(HWND popup, HDC dc) {
   if (state == nullptr || !IsLiveMenu(state->menu)) {
     return;
   }
-  const int ascent = Ascent();
+  const int ascent = chrome::SystemFontMetrics().tmAscent;
   for (std::size_t i = 0; i < state->menu->items.size(); ++i) {
     const MenuObject::Item& item = state->menu->items[i];
     const RECT& r = state->itemRects[i];
@@ -202,13 +194,9 @@ LRESULT PopupProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)));
   const int y = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)));
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(popup, &paint);
-      PaintPopup(popup, dc);
-      EndPaint(popup, &paint);
+    case WM_PAINT:
+      chrome::PaintWindow(popup, PaintPopup);
       return 0;
-    }
     case WM_LBUTTONDOWN:
       if (state != nullptr) {
         Highlight(popup, *state, ItemAt(*state, x, y));
@@ -473,13 +461,9 @@ void PaintBar(HWND bar, HDC dc) {
 LRESULT BarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
   const std::shared_ptr<MenuBarState> state = BarStateOf(bar);
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(bar, &paint);
-      PaintBar(bar, dc);
-      EndPaint(bar, &paint);
+    case WM_PAINT:
+      chrome::PaintWindow(bar, PaintBar);
       return 0;
-    }
     case WM_LBUTTONDOWN: {
       HWND owner = Live(bar)->owner;
       // While the owner has a box or dialog open, the bar does nothing.

@@ -61,7 +61,10 @@ void DrawQuestionIcon(HDC dc, int left, int top) {
 }
 
 void PaintBox(HWND box, HDC dc) {
-  BoxState* state = StateOf(box);
+  const BoxState* state = StateOf(box);
+  if (state == nullptr) {
+    return;
+  }
   RECT client;
   GetClientRect(box, &client);
   const int caption = CaptionHeight();
@@ -90,15 +93,9 @@ INT_PTR BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       SetWindowLongPtrW(box, GWLP_USERDATA, lParam);
       return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(box, &paint);
-      if (StateOf(box) != nullptr) {
-        PaintBox(box, dc);
-      }
-      EndPaint(box, &paint);
+    case WM_PAINT:
+      chrome::PaintWindow(box, PaintBox);
       return TRUE;
-    }
     case WM_COMMAND: {
       const int command = LOWORD(wParam);
       const BoxState* state = StateOf(box);
@@ -112,17 +109,9 @@ INT_PTR BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// The answer as the trace names it.
 const char* AnswerName(int result) {
-  switch (result) {
-    case IDYES:
-      return "Yes";
-    case IDNO:
-      return "No";
-    case IDCANCEL:
-      return "Cancel";
-    default:
-      return "OK";
-  }
+  return result == IDYES ? "Yes" : result == IDNO ? "No" : result == IDCANCEL ? "Cancel" : "OK";
 }
 
 }  // namespace
