@@ -285,6 +285,7 @@ INT_PTR RunDialog(const DialogRun& run) {
   }
   Live(dialog)->platformData = state;
   CreateControls(dialog, dialogTemplate, run.instance, run.units);
+  INT_PTR result = IDCANCEL;
   {
     ModalOwnerScope modal(run.owner, dialog);
     const std::vector<HWND> stops = TabStops(dialog);
@@ -309,10 +310,11 @@ INT_PTR RunDialog(const DialogRun& run) {
                    const auto key = static_cast<WORD>(message.wParam);
                    return (run.keys && run.keys(dialog, key)) || HandleDialogKey(dialog, key);
                  });
+    // Closed without EndDialog (the program is closing): as if cancelled.
+    result = state->ended ? state->result : IDCANCEL;
   }
   RefreshInputPanel();
-  // Closed without EndDialog (the program is closing): as if cancelled.
-  return state->ended ? state->result : IDCANCEL;
+  return result;
 }
 
 bool DialogWantsPanelDown(HWND window) {
