@@ -16,6 +16,7 @@
 #include "platform/include/shell.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -101,12 +102,7 @@ class DialogTest : public ::testing::Test {
   void SetUp() override {
     record = Record{};
     driver.Call([this] {
-      WNDCLASSW windowClass{};
-      windowClass.lpfnWndProc = OwnerProcedure;
-      windowClass.lpszClassName = u"Owner";
-      RegisterClassW(&windowClass);
-      owner = CreateWindowExW(0, u"Owner", u"Owner", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+      owner = testing_support::MakeTestWindow(u"Owner", OwnerProcedure, u"Owner");
     });
   }
 

@@ -12,6 +12,7 @@
 #include "platform/include/dialogs.h"
 #include "platform/include/shell.h"
 #include "platform/include/window.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -69,12 +70,7 @@ class InputPanelTest : public ::testing::Test {
   void SetUp() override {
     seen = Seen{};
     driver.Call([] {
-      WNDCLASSW windowClass{};
-      windowClass.lpfnWndProc = MainProcedure;
-      windowClass.lpszClassName = u"Main";
-      RegisterClassW(&windowClass);
-      seen.main = CreateWindowExW(0, u"Main", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+      seen.main = testing_support::MakeTestWindow(u"Main", MainProcedure, u"Tirvo");
       // Shortened by the menu bar, as the game does.
       MoveWindow(seen.main, 0, 26, 240, 268, FALSE);
     });

@@ -12,6 +12,7 @@
 #include "platform/include/resources.h"
 #include "platform/include/shell.h"
 #include "platform/include/window.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -68,12 +69,7 @@ LRESULT MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MakeMainWindowWithMenuBar() {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = MainProcedure;
-  windowClass.lpszClassName = u"Main";
-  RegisterClassW(&windowClass);
-  seen.main = CreateWindowExW(0, u"Main", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  seen.main = testing_support::MakeTestWindow(u"Main", MainProcedure, u"Tirvo");
   SHMENUBARINFO info{};
   info.cbSize = sizeof info;
   info.hwndParent = seen.main;
@@ -352,12 +348,7 @@ LRESULT CommandProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 int AcceleratedProgram() {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = CommandProcedure;
-  windowClass.lpszClassName = u"Accelerated";
-  RegisterClassW(&windowClass);
-  CreateWindowExW(0, u"Accelerated", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  testing_support::MakeTestWindow(u"Accelerated", CommandProcedure, u"Tirvo");
   HACCEL table = LoadAcceleratorsW(nullptr, MAKEINTRESOURCEW(3));
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0)) {

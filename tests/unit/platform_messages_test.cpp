@@ -9,6 +9,7 @@
 #include "platform/include/dialogs.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -46,12 +47,7 @@ LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 HWND MakeWindow() {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = RecordingProcedure;
-  windowClass.lpszClassName = u"TestWindow";
-  RegisterClassW(&windowClass);
-  return CreateWindowExW(0, u"TestWindow", u"Test", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  return testing_support::MakeTestWindow(u"TestWindow", RecordingProcedure, u"Test");
 }
 
 class MessagesTest : public ::testing::Test {

@@ -1,0 +1,12 @@
+// A top-level test window of a class of its own, made visible at the default
+// place, as the platform tests need for an owner or a main window.
+#pragma once
+
+#include "platform/include/window.h"
+
+namespace testing_support {
+
+// Registers the class (once per platform reset) and makes the window.
+HWND MakeTestWindow(const char16_t* className, WNDPROC procedure, const char16_t* title);
+
+}  // namespace testing_support
