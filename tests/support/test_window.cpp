@@ -12,4 +12,10 @@ HWND MakeTestWindow(const char16_t* className, WNDPROC procedure, const char16_t
                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
 }
 
+std::array<LONG, 4> WindowEdges(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
 }  // namespace testing_support

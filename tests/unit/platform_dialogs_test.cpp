@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -334,12 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DialogTest, FullScreenDialogWithDoneButton) {
   record.shellFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
   Open();
-  RECT r;
-  GetWindowRect(record.dialog, &r);
-  EXPECT_EQ(r.left, 0);
-  EXPECT_EQ(r.top, 26);
-  EXPECT_EQ(r.right, 240);
-  EXPECT_EQ(r.bottom, 294);
+  EXPECT_EQ(testing_support::WindowEdges(record.dialog), (std::array<LONG, 4>{0, 26, 240, 294}));
   // The Done button stands in the navigation bar: its white frame is there.
   const auto centre = platform::Sys().doneButtonCentre();
   ASSERT_TRUE(centre.has_value());

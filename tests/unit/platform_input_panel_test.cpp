@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -98,12 +99,7 @@ TEST_F(InputPanelTest, RaisedPanelStandsAboveTheMenuBar) {
   ASSERT_TRUE(platform::InputPanelShown());
   HWND panel = platform::WindowAt(120, 250);
   ASSERT_NE(panel, seen.main);
-  RECT r;
-  GetWindowRect(panel, &r);
-  EXPECT_EQ(r.left, 0);
-  EXPECT_EQ(r.top, 214);
-  EXPECT_EQ(r.right, 240);
-  EXPECT_EQ(r.bottom, 294);
+  EXPECT_EQ(testing_support::WindowEdges(panel), (std::array<LONG, 4>{0, 214, 240, 294}));
   EXPECT_EQ(GetActiveWindow(), seen.main);
   driver.SaveScreenshot("/tmp/tirvo-input-panel.png");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -114,12 +115,7 @@ class MenuBarTest : public ::testing::Test {
 };
 
 TEST_F(MenuBarTest, ButtonsStandAtTheFootFromTheLeft) {
-  RECT bar;
-  GetWindowRect(seen.bar, &bar);
-  EXPECT_EQ(bar.left, 0);
-  EXPECT_EQ(bar.top, 294);
-  EXPECT_EQ(bar.right, 240);
-  EXPECT_EQ(bar.bottom, 320);
+  EXPECT_EQ(testing_support::WindowEdges(seen.bar), (std::array<LONG, 4>{0, 294, 240, 320}));
   EXPECT_EQ(GetParent(seen.bar), seen.main) << "owned by the window it serves";
   const POINT game = Button(u"Game");
   const POINT options = Button(u"Options");
