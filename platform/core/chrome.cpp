@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/gdi.h"
+#include "platform/include/window.h"
 
 namespace platform::chrome {
 
@@ -59,12 +60,21 @@ SIZE Measure(const std::u16string& text, bool bold) {
   return size;
 }
 
-int LineHeight() {
+TEXTMETRICW SystemFontMetrics() {
   HDC dc = CreateCompatibleDC(nullptr);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   DeleteDC(dc);
-  return metrics.tmHeight;
+  return metrics;
+}
+
+int LineHeight() { return SystemFontMetrics().tmHeight; }
+
+void PaintWindow(HWND window, void (*paint)(HWND window, HDC dc)) {
+  PAINTSTRUCT pass;
+  HDC dc = BeginPaint(window, &pass);
+  paint(window, dc);
+  EndPaint(window, &pass);
 }
 
 void Text(HDC dc, const std::u16string& text, int x, int y, COLORREF color, bool bold) {
@@ -120,20 +130,22 @@ std::vector<std::u16string> Wrap(const std::u16string& text, int width, bool bol
   return lines;
 }
 
-std::u16string WithoutMnemonic(const std::u16string& text) {
-  std::u16string plain;
+MnemonicLabel ParseMnemonic(const std::u16string& text) {
+  MnemonicLabel label;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&') {
-      if (i + 1 < text.size() && text[i + 1] == u'&') {
-        plain += u'&';
-        ++i;
-      }
-      continue;
+    if (text[i] != u'&') {
+      label.plain += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+      label.plain += u'&';
+      ++i;
+    } else if (i + 1 < text.size() && label.letter == std::u16string::npos) {
+      label.letter = label.plain.size();
     }
-    plain += text[i];
   }
-  return plain;
+  return label;
 }
+
+std::u16string WithoutMnemonic(const std::u16string& text) { return ParseMnemonic(text).plain; }
 
 void ButtonFace(HDC dc, const RECT& rect, const std::u16string& label, bool isDefault,
                 bool focused, bool pressed) {

@@ -32,12 +32,25 @@ void Text(HDC dc, const std::u16string& text, int x, int y, COLORREF color, bool
 void CenteredText(HDC dc, const std::u16string& text, const RECT& rect, COLORREF color, bool bold);
 // Breaks a text at line feeds and between words so no line is wider than width.
 std::vector<std::u16string> Wrap(const std::u16string& text, int width, bool bold);
-// A text with its & mnemonic marks taken out ("&&" stands for "&").
+// A label as the player sees it: its & mnemonic marks read, "&&" standing
+// for "&", and where the underlined letter that picks it stands in the
+// shown text (npos when it has none; the first & counts).
+struct MnemonicLabel {
+  std::u16string plain;
+  std::size_t letter = std::u16string::npos;
+};
+MnemonicLabel ParseMnemonic(const std::u16string& text);
+// The shown text of a label alone.
 std::u16string WithoutMnemonic(const std::u16string& text);
 // A push button face: outline, fill, label; thicker outline when default,
 // a focus line under the label when focused.
 void ButtonFace(HDC dc, const RECT& rect, const std::u16string& label, bool isDefault,
                 bool focused, bool pressed);
+// One paint pass of a platform window: paint draws between BeginPaint and
+// EndPaint.
+void PaintWindow(HWND window, void (*paint)(HWND window, HDC dc));
+// The metrics of the system font, the font of the platform's windows.
+TEXTMETRICW SystemFontMetrics();
 // Line height of the system font.
 int LineHeight();
 

@@ -39,32 +39,6 @@ void NotifyParent(HWND button) {
                reinterpret_cast<LPARAM>(button));
 }
 
-void CheckWithinGroup(HWND button) {
-  // Auto radio buttons: the one clicked is selected, the others of its
-  // group (from the WS_GROUP button before it to the next one) are cleared.
-  WindowObject* w = Live(button);
-  WindowObject* parent = Live(w->parent);
-  if (parent == nullptr) {
-    return;
-  }
-  auto& siblings = parent->children;
-  auto at = std::find(siblings.begin(), siblings.end(), button);
-  auto first = at;
-  while (first != siblings.begin() && (Live(*first)->style & WS_GROUP) == 0) {
-    --first;
-  }
-  auto last = at + 1;
-  while (last != siblings.end() && (Live(*last)->style & WS_GROUP) == 0) {
-    ++last;
-  }
-  for (auto it = first; it != last; ++it) {
-    WindowObject* sibling = Live(*it);
-    if (sibling != nullptr && sibling->className == kButtonClass && (sibling->style & 0x0F) == 9) {
-      SendMessageW(sibling, BM_SETCHECK, sibling == w ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-  }
-}
-
 void PaintButton(HWND window, HDC dc) {
   WindowObject* w = Live(window);
   const ButtonState& state = StateOf(window);
@@ -124,13 +98,9 @@ void PaintButton(HWND window, HDC dc) {
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      PaintButton(window, dc);
-      EndPaint(window, &paint);
+    case WM_PAINT:
+      chrome::PaintWindow(window, PaintButton);
       return 0;
-    }
     case WM_LBUTTONDOWN:
       if (ButtonKind(window) != BS_GROUPBOX) {
         StateOf(window).pressed = true;
@@ -157,7 +127,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       const int y = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)));
       if (Contains(client, x, y)) {
         if (ButtonKind(window) == BS_AUTORADIOBUTTON) {
-          CheckWithinGroup(window);
+          SelectRadioButton(window);
         }
         NotifyParent(window);
       }
@@ -210,6 +180,42 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 void EnsureControlClasses() {
   RegisterPlatformClass(kButtonClass, ButtonProcedure);
   RegisterPlatformClass(kStaticClass, StaticProcedure);
+}
+
+std::vector<HWND> RadioGroupOf(HWND control) {
+  WindowObject* c = Live(control);
+  WindowObject* parent = Live(c != nullptr ? c->parent : nullptr);
+  if (parent == nullptr) {
+    return {};
+  }
+  const std::vector<HWND>& siblings = parent->children;
+  auto at = std::find(siblings.begin(), siblings.end(), control);
+  if (at == siblings.end()) {
+    return {};
+  }
+  auto first = at;
+  while (first != siblings.begin() && (Live(*first)->style & WS_GROUP) == 0) {
+    --first;
+  }
+  auto last = at + 1;
+  while (last != siblings.end() && (Live(*last)->style & WS_GROUP) == 0) {
+    ++last;
+  }
+  std::vector<HWND> group;
+  for (auto it = first; it != last; ++it) {
+    const WindowObject* sibling = Live(*it);
+    if (sibling != nullptr && sibling->className == kButtonClass &&
+        (sibling->style & 0x0F) == BS_AUTORADIOBUTTON) {
+      group.push_back(*it);
+    }
+  }
+  return group;
+}
+
+void SelectRadioButton(HWND radio) {
+  for (HWND member : RadioGroupOf(radio)) {
+    SendMessageW(member, BM_SETCHECK, member == radio ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
 }
 
 void SetButtonFocusMark(HWND button, bool focused) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/include/types.h"
 
@@ -19,6 +20,12 @@ void EnsureControlClasses();
 // The centre, in device-screen pixels, of a visible button so labelled (the &
 // marks left out) in the topmost window that has one.
 std::optional<POINT> FindButtonOnScreen(const std::u16string& label);
+
+// The radio buttons of the control's group among its siblings: from the
+// WS_GROUP control at or before it up to the next WS_GROUP control.
+std::vector<HWND> RadioGroupOf(HWND control);
+// Checks the radio button and clears the others of its group.
+void SelectRadioButton(HWND radio);
 
 // Whether a button is drawn as the focused one (its owner decides).
 void SetButtonFocusMark(HWND button, bool focused);

@@ -65,32 +65,6 @@ std::vector<HWND> ChildrenOf(HWND dialog) {
   return d != nullptr ? d->children : std::vector<HWND>();
 }
 
-// The radio buttons of the control's group: from the WS_GROUP control at or
-// before it up to the next WS_GROUP control.
-std::vector<HWND> RadioGroupOf(HWND control) {
-  WindowObject* c = Live(control);
-  const std::vector<HWND> siblings = ChildrenOf(c != nullptr ? c->parent : nullptr);
-  auto at = std::find(siblings.begin(), siblings.end(), control);
-  if (at == siblings.end()) {
-    return {};
-  }
-  auto first = at;
-  while (first != siblings.begin() && (Live(*first)->style & WS_GROUP) == 0) {
-    --first;
-  }
-  auto last = at + 1;
-  while (last != siblings.end() && (Live(*last)->style & WS_GROUP) == 0) {
-    ++last;
-  }
-  std::vector<HWND> group;
-  for (auto it = first; it != last; ++it) {
-    if (IsRadioButton(Live(*it))) {
-      group.push_back(*it);
-    }
-  }
-  return group;
-}
-
 // The controls Tab visits, in template order: those with WS_TABSTOP, and
 // each radio group once, at its selected button (its first when none is).
 std::vector<HWND> TabStops(HWND dialog) {
@@ -136,9 +110,7 @@ void Notify(HWND dialog, HWND control) {
 }
 
 void SelectRadio(HWND dialog, HWND radio) {
-  for (HWND member : RadioGroupOf(radio)) {
-    SendMessageW(member, BM_SETCHECK, member == radio ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
+  SelectRadioButton(radio);
   Notify(dialog, radio);
 }
 
@@ -264,10 +236,7 @@ void EnsureDialogClass() {
 // Dialog base units: the average character width and the height of the
 // system font, the dialog's font.
 SIZE BaseUnits() {
-  HDC dc = CreateCompatibleDC(nullptr);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  DeleteDC(dc);
+  const TEXTMETRICW metrics = chrome::SystemFontMetrics();
   return SIZE{std::max<LONG>(1, metrics.tmAveCharWidth), std::max<LONG>(1, metrics.tmHeight)};
 }
 
@@ -298,26 +267,55 @@ void CreateControls(HWND dialog, const DLGTEMPLATE& dialogTemplate, HINSTANCE in
   }
 }
 
-// Runs the dialog's loop until it ends. Keys for the dialog are its own
-// (Tab, arrows, Space, Enter, Escape); everything else is dispatched.
-void RunDialogLoop(HWND dialog, const DialogState& state) {
-  MSG message;
-  while (!state.ended && Live(dialog) != nullptr) {
-    if (!GetMessageW(&message, nullptr, 0, 0)) {
-      PostQuitMessage(static_cast<int>(message.wParam));  // for the outer loop
-      return;
-    }
-    if (message.message == WM_KEYDOWN && TopLevelOf(message.hwnd) == dialog &&
-        HandleDialogKey(dialog, static_cast<WORD>(message.wParam))) {
-      Sys().pendingCharacter = 0;
-      continue;
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
 }  // namespace
+
+INT_PTR RunDialog(const DialogRun& run) {
+  EnsureControlClasses();
+  EnsureDialogClass();
+  auto state = std::make_shared<DialogState>();
+  state->procedure = run.procedure;
+  const DLGTEMPLATE& dialogTemplate = *run.dialogTemplate;
+  HWND dialog = CreateWindowExW(dialogTemplate.exStyle, kDialogClass, dialogTemplate.caption,
+                                dialogTemplate.style & ~(WS_VISIBLE | WS_CHILD), run.place.left,
+                                run.place.top, run.place.right - run.place.left,
+                                run.place.bottom - run.place.top, Live(run.owner), nullptr,
+                                run.instance, nullptr);
+  if (dialog == nullptr) {
+    return -1;
+  }
+  Live(dialog)->platformData = state;
+  CreateControls(dialog, dialogTemplate, run.instance, run.units);
+  INT_PTR result = IDCANCEL;
+  {
+    ModalOwnerScope modal(run.owner, dialog);
+    const std::vector<HWND> stops = TabStops(dialog);
+    HWND firstStop = stops.empty() ? nullptr : stops.front();
+    HWND firstFocus = run.focusId != 0 ? GetDlgItem(dialog, run.focusId) : firstStop;
+    const LRESULT setFocus =
+        SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstFocus), run.initParam);
+    if (Live(dialog) != nullptr) {
+      ShowWindow(dialog, SW_SHOW);
+      if (setFocus != FALSE && Live(firstFocus) != nullptr) {
+        FocusControl(dialog, firstFocus);
+      }
+    }
+    RefreshInputPanel();
+    // Keys for the dialog are its own (the caller's first, then Tab, arrows,
+    // Space, Enter, Escape); everything else is dispatched.
+    RunModalLoop([&] { return state->ended || Live(dialog) == nullptr; },
+                 [&](const MSG& message) {
+                   if (message.message != WM_KEYDOWN || TopLevelOf(message.hwnd) != dialog) {
+                     return false;
+                   }
+                   const auto key = static_cast<WORD>(message.wParam);
+                   return (run.keys && run.keys(dialog, key)) || HandleDialogKey(dialog, key);
+                 });
+    // Closed without EndDialog (the program is closing): as if cancelled.
+    result = state->ended ? state->result : IDCANCEL;
+  }
+  RefreshInputPanel();
+  return result;
+}
 
 bool DialogWantsPanelDown(HWND window) {
   const DialogState* state = StateOf(window);
@@ -342,8 +340,6 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTem
     return -1;
   }
   EnsureShellHooks();
-  EnsureControlClasses();
-  EnsureDialogClass();
   const std::string number = std::to_string(ResourceNumberOf(dialogTemplate));
   RecordEffect("dialog " + number);
 
@@ -353,46 +349,17 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTem
   const int workHeight = kWorkArea.bottom - kWorkArea.top;
   const int width = std::min(workWidth, dialogTemplate->cx * base.cx / 4);
   const int height = std::min(workHeight, dialogTemplate->cy * base.cy / 8);
-  auto state = std::make_shared<DialogState>();
-  state->procedure = procedure;
-  HWND dialog = CreateWindowExW(dialogTemplate->exStyle, kDialogClass, dialogTemplate->caption,
-                                dialogTemplate->style & ~(WS_VISIBLE | WS_CHILD),
-                                kWorkArea.left + (workWidth - width) / 2,
-                                kWorkArea.top + (workHeight - height) / 2, width, height,
-                                Live(owner), nullptr, instance, nullptr);
-  if (dialog == nullptr) {
-    RecordEffect("enddialog " + number + " -1");
-    return -1;
-  }
-  Live(dialog)->platformData = state;
-  CreateControls(dialog, *dialogTemplate, instance, base);
-
-  const bool ownerWasEnabled = Live(owner) != nullptr && IsWindowEnabled(owner);
-  if (ownerWasEnabled) {
-    EnableWindow(owner, FALSE);
-  }
-  const std::vector<HWND> stops = TabStops(dialog);
-  HWND firstStop = stops.empty() ? nullptr : stops.front();
-  const LRESULT setFocus =
-      SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstStop), initParam);
-  if (Live(dialog) != nullptr) {
-    ShowWindow(dialog, SW_SHOW);
-    if (setFocus != FALSE && Live(firstStop) != nullptr) {
-      FocusControl(dialog, firstStop);
-    }
-  }
-  RefreshInputPanel();
-  RunDialogLoop(dialog, *state);
-
-  // Closed without EndDialog (the program is closing): as if cancelled.
-  const INT_PTR result = state->ended ? state->result : IDCANCEL;
-  if (ownerWasEnabled && Live(owner) != nullptr) {
-    EnableWindow(owner, TRUE);
-  }
-  if (Live(dialog) != nullptr) {
-    DestroyWindow(dialog);
-  }
-  RefreshInputPanel();
+  const int left = kWorkArea.left + (workWidth - width) / 2;
+  const int top = kWorkArea.top + (workHeight - height) / 2;
+  DialogRun run;
+  run.instance = instance;
+  run.dialogTemplate = dialogTemplate;
+  run.owner = owner;
+  run.procedure = procedure;
+  run.initParam = initParam;
+  run.place = RECT{left, top, left + width, top + height};
+  run.units = base;
+  const INT_PTR result = RunDialog(run);
   RecordEffect("enddialog " + number + " " + std::to_string(result));
   return result;
 }

@@ -13,6 +13,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/system.h"
+
 namespace platform {
 
 namespace {
@@ -89,47 +91,6 @@ Registry& Fonts() {
   return registry;
 }
 
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-// Family names are short; characters beyond the 16-bit range become '?'.
-std::u16string Utf16(const char* text) {
-  std::u16string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p != 0) {
-    char32_t c = *p;
-    int extra = 0;
-    if (c >= 0xF0) {
-      c &= 0x07;
-      extra = 3;
-    } else if (c >= 0xE0) {
-      c &= 0x0F;
-      extra = 2;
-    } else if (c >= 0xC0) {
-      c &= 0x1F;
-      extra = 1;
-    }
-    ++p;
-    for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) c = (c << 6) | (*p & 0x3F);
-    out += c > 0xFFFF ? u'?' : static_cast<char16_t>(c);
-  }
-  return out;
-}
-
 std::u16string FaceName(const LOGFONTW& description) {
   std::u16string name;
   for (int i = 0; i < LF_FACESIZE && description.lfFaceName[i] != 0; ++i) {
@@ -149,7 +110,7 @@ std::optional<FontFace::Source> Match(Registry& registry, const std::u16string& 
   if (registry.config == nullptr) return std::nullopt;
 
   ++registry.matches;
-  const std::string familyUtf8 = family.empty() ? std::string("sans-serif") : Utf8(family);
+  const std::string familyUtf8 = family.empty() ? std::string("sans-serif") : ToUtf8(family);
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -171,7 +132,7 @@ std::optional<FontFace::Source> Match(Registry& registry, const std::u16string& 
     if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) source->index = index;
     FcChar8* matchedFamily = nullptr;
     if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
-      source->family = Utf16(reinterpret_cast<const char*>(matchedFamily));
+      source->family = FromUtf8(reinterpret_cast<const char*>(matchedFamily));
     }
     int weight = FC_WEIGHT_REGULAR;
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);

@@ -89,13 +89,6 @@ T* Register(std::unique_ptr<T> object) {
   return raw;
 }
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Overlap(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
-
 RECT Offset(const RECT& r, int dx, int dy) {
   return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
@@ -104,8 +97,8 @@ RECT Bounds(const Surface& surface) { return RECT{0, 0, surface.width, surface.h
 
 // The parts of piece outside cut, as up to four rectangles.
 void Subtract(const RECT& piece, const RECT& cut, std::vector<RECT>& out) {
-  const RECT common = Overlap(piece, cut);
-  if (Empty(common)) {
+  const RECT common = Intersect(piece, cut);
+  if (IsEmpty(common)) {
     out.push_back(piece);
     return;
   }
@@ -122,9 +115,9 @@ void Subtract(const RECT& piece, const RECT& cut, std::vector<RECT>& out) {
 // Adds a rectangle to a clip list, keeping the list's rectangles disjoint so
 // that no pixel is drawn twice (text blends over what lies beneath it).
 void AddToClip(std::vector<RECT>& clip, const RECT& rect) {
-  if (Empty(rect)) return;
+  if (IsEmpty(rect)) return;
   bool overlaps = false;
-  for (const RECT& existing : clip) overlaps = overlaps || !Empty(Overlap(existing, rect));
+  for (const RECT& existing : clip) overlaps = overlaps || !IsEmpty(Intersect(existing, rect));
   if (!overlaps) {
     clip.push_back(rect);
     return;
@@ -202,8 +195,8 @@ bool Copy(DeviceContext& destination, const RECT& target, DeviceContext& source,
   std::array<int, kMaxColumns> columns;
   const RECT bounds = Bounds(to);
   for (const RECT& clip : destination.clip) {
-    const RECT area = Overlap(Overlap(clip, target), bounds);
-    if (Empty(area) || area.right - area.left > kMaxColumns) continue;
+    const RECT area = Intersect(Intersect(clip, target), bounds);
+    if (IsEmpty(area) || area.right - area.left > kMaxColumns) continue;
     for (int x = area.left; x < area.right; ++x) {
       const long long offset = 2LL * (x - target.left) + 1;
       columns[x - area.left] = originX + static_cast<int>(offset * sourceWidth / (2LL * width));
@@ -272,13 +265,13 @@ HDC CreateWindowContext(HWND window, DeviceContext::Kind kind,
   const SIZE size = ClientSize(window);
   dc->originX = origin.x;
   dc->originY = origin.y;
-  const RECT client = Overlap(RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy},
-                              Bounds(top->surface));
+  const RECT client = Intersect(RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy},
+                                Bounds(top->surface));
   if (clientClip == nullptr) {
     AddToClip(dc->clip, client);
   } else {
     for (const RECT& rect : *clientClip) {
-      AddToClip(dc->clip, Overlap(Offset(rect, origin.x, origin.y), client));
+      AddToClip(dc->clip, Intersect(Offset(rect, origin.x, origin.y), client));
     }
   }
   MarkScreenDirty();
@@ -302,10 +295,10 @@ void DestroyContext(HDC dc) {
 
 void FillClipped(HDC dc, const RECT& rect, std::uint32_t pixel) {
   if (dc == nullptr || dc->surface == nullptr) return;
-  const RECT inside = Overlap(rect, Bounds(*dc->surface));
+  const RECT inside = Intersect(rect, Bounds(*dc->surface));
   for (const RECT& clip : dc->clip) {
-    const RECT area = Overlap(clip, inside);
-    if (!Empty(area)) FillSpan(*dc->surface, area, pixel);
+    const RECT area = Intersect(clip, inside);
+    if (!IsEmpty(area)) FillSpan(*dc->surface, area, pixel);
   }
 }
 

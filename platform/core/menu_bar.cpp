@@ -106,23 +106,11 @@ PopupState* PopupStateOf(HWND popup) {
 
 int ItemHeight() { return chrome::LineHeight() + 2 * kItemPaddingTop; }
 
-int Ascent() {
-  HDC dc = CreateCompatibleDC(nullptr);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  DeleteDC(dc);
-  return metrics.tmAscent;
-}
-
 // The letter that picks a text: the one after &, else the first.
 char16_t AccessLetter(const std::u16string& text, bool firstWhenNone) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == u'&') {
-      if (text[i + 1] != u'&') {
-        return static_cast<char16_t>(std::towupper(text[i + 1]));
-      }
-      ++i;
-    }
+  const chrome::MnemonicLabel label = chrome::ParseMnemonic(text);
+  if (label.letter != std::u16string::npos) {
+    return static_cast<char16_t>(std::towupper(label.plain[label.letter]));
   }
   return firstWhenNone && !text.empty() ? static_cast<char16_t>(std::towupper(text[0])) : 0;
 }
@@ -150,7 +138,7 @@ void PaintPopup(HWND popup, HDC dc) {
   if (state == nullptr || !IsLiveMenu(state->menu)) {
     return;
   }
-  const int ascent = Ascent();
+  const int ascent = chrome::SystemFontMetrics().tmAscent;
   for (std::size_t i = 0; i < state->menu->items.size(); ++i) {
     const MenuObject::Item& item = state->menu->items[i];
     const RECT& r = state->itemRects[i];
@@ -169,19 +157,13 @@ void PaintPopup(HWND popup, HDC dc) {
     }
     const int x = r.left + kCheckColumn;
     const int y = r.top + kItemPaddingTop;
-    chrome::Text(dc, chrome::WithoutMnemonic(item.text), x, y, ink, false);
+    const chrome::MnemonicLabel label = chrome::ParseMnemonic(item.text);
+    chrome::Text(dc, label.plain, x, y, ink, false);
     // The mnemonic letter is underlined.
-    for (std::size_t k = 0; k + 1 < item.text.size(); ++k) {
-      if (item.text[k] == u'&' && item.text[k + 1] != u'&') {
-        const int before =
-            chrome::Measure(chrome::WithoutMnemonic(item.text.substr(0, k)), false).cx;
-        const int width = chrome::Measure(item.text.substr(k + 1, 1), false).cx;
-        chrome::Fill(dc, RECT{x + before, y + ascent + 1, x + before + width, y + ascent + 2}, ink);
-        break;
-      }
-      if (item.text[k] == u'&') {
-        ++k;
-      }
+    if (label.letter != std::u16string::npos) {
+      const int before = chrome::Measure(label.plain.substr(0, label.letter), false).cx;
+      const int width = chrome::Measure(label.plain.substr(label.letter, 1), false).cx;
+      chrome::Fill(dc, RECT{x + before, y + ascent + 1, x + before + width, y + ascent + 2}, ink);
     }
   }
 }
@@ -212,13 +194,9 @@ LRESULT PopupProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)));
   const int y = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)));
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(popup, &paint);
-      PaintPopup(popup, dc);
-      EndPaint(popup, &paint);
+    case WM_PAINT:
+      chrome::PaintWindow(popup, PaintPopup);
       return 0;
-    }
     case WM_LBUTTONDOWN:
       if (state != nullptr) {
         Highlight(popup, *state, ItemAt(*state, x, y));
@@ -317,11 +295,6 @@ void HandlePopupKey(HWND popup, PopupState& state, const MenuBarState& bar, cons
   }
 }
 
-bool IsKeyMessage(UINT message) {
-  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR ||
-         message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
-}
-
 int ButtonAt(const MenuBarState& bar, HWND barWindow, POINT screenPoint) {
   const RECT r = ScreenRect(barWindow);
   const int x = screenPoint.x - r.left;
@@ -378,35 +351,28 @@ PopupOutcome RunPopup(HWND bar, MenuBarState& barState, int buttonIndex, HMENU m
   ShowWindow(popup, SW_SHOW);
 
   OpenPopupScope scope(state.get());
-  MSG message;
-  while (!state->finished && Live(popup) != nullptr) {
-    if (!GetMessageW(&message, nullptr, 0, 0)) {
-      PostQuitMessage(static_cast<int>(message.wParam));  // for the outer loop
-      break;
-    }
-    if (IsKeyMessage(message.message)) {
-      Sys().pendingCharacter = 0;
-      HandlePopupKey(popup, *state, barState, message);
-      continue;
-    }
-    const bool forPopup = TopLevelOf(message.hwnd) == popup;
-    if (message.message == WM_LBUTTONDOWN && !forPopup) {
-      // A tap outside closes the popup; on another button of the bar it
-      // opens that one instead.
-      if (TopLevelOf(message.hwnd) == bar) {
-        const int other = ButtonAt(barState, bar, message.pt);
-        if (other >= 0 && other != buttonIndex) {
-          state->outcome.switchTo = other;
-        }
-      }
-      state->finished = true;
-      continue;
-    }
-    if ((message.message == WM_LBUTTONUP || message.message == WM_MOUSEMOVE) && !forPopup) {
-      continue;
-    }
-    DispatchMessageW(&message);
-  }
+  RunModalLoop([&] { return state->finished || Live(popup) == nullptr; },
+               [&](const MSG& message) {
+                 if (IsKeyMessage(message.message)) {
+                   HandlePopupKey(popup, *state, barState, message);
+                   return true;
+                 }
+                 const bool forPopup = TopLevelOf(message.hwnd) == popup;
+                 if (message.message == WM_LBUTTONDOWN && !forPopup) {
+                   // A tap outside closes the popup; on another button of the
+                   // bar it opens that one instead.
+                   if (TopLevelOf(message.hwnd) == bar) {
+                     const int other = ButtonAt(barState, bar, message.pt);
+                     if (other >= 0 && other != buttonIndex) {
+                       state->outcome.switchTo = other;
+                     }
+                   }
+                   state->finished = true;
+                   return true;
+                 }
+                 return (message.message == WM_LBUTTONUP || message.message == WM_MOUSEMOVE) &&
+                        !forPopup;
+               });
   if (Live(popup) != nullptr) {
     DestroyWindow(popup);
   }
@@ -495,13 +461,9 @@ void PaintBar(HWND bar, HDC dc) {
 LRESULT BarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
   const std::shared_ptr<MenuBarState> state = BarStateOf(bar);
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(bar, &paint);
-      PaintBar(bar, dc);
-      EndPaint(bar, &paint);
+    case WM_PAINT:
+      chrome::PaintWindow(bar, PaintBar);
       return 0;
-    }
     case WM_LBUTTONDOWN: {
       HWND owner = Live(bar)->owner;
       // While the owner has a box or dialog open, the bar does nothing.

@@ -1,5 +1,6 @@
-// Message boxes: a platform window with its own nested loop. The owner is
-// disabled while the box is open; paints, ticks and sent messages go on.
+// Message boxes: a dialog the platform makes from a template of its own, with
+// the dialog's keyboard and loop. The owner is disabled while the box is
+// open; paints, ticks and sent messages go on.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/chrome.h"
 #include "platform/core/controls.h"
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"
@@ -17,7 +19,6 @@ namespace platform {
 
 namespace {
 
-constexpr char16_t kBoxClass[] = u"#MessageBox";
 constexpr int kBoxWidth = 224;
 constexpr int kMargin = 8;
 constexpr int kButtonHeight = 24;
@@ -26,38 +27,22 @@ constexpr int kIconSize = 24;
 struct BoxState {
   std::u16string text;
   UINT style = 0;
-  std::vector<HWND> buttons;  // left to right
-  std::vector<int> results;   // the result of each button
-  int focused = 0;
-  int result = 0;  // 0 while open
 };
 
 BoxState* StateOf(HWND box) {
-  WindowObject* w = Live(box);
-  return w != nullptr ? static_cast<BoxState*>(w->platformData.get()) : nullptr;
+  return reinterpret_cast<BoxState*>(GetWindowLongPtrW(box, GWLP_USERDATA));
 }
 
 bool HasQuestionIcon(UINT style) { return (style & 0xF0) == MB_ICONQUESTION; }
 bool IsYesNo(UINT style) { return (style & 0x0F) == MB_YESNO; }
 
+// The answer of a box closed without a button: Escape, the close button, or
+// the program closing.
+int DismissAnswer(UINT style) { return IsYesNo(style) ? IDNO : IDOK; }
+
 int CaptionHeight() { return chrome::LineHeight() + 8; }
 
 int TextLeft(UINT style) { return kMargin + (HasQuestionIcon(style) ? kIconSize + kMargin : 0); }
-
-void MoveFocus(HWND box, int index) {
-  BoxState* state = StateOf(box);
-  const int count = static_cast<int>(state->buttons.size());
-  state->focused = ((index % count) + count) % count;
-  for (int i = 0; i < count; ++i) {
-    SetButtonFocusMark(state->buttons[static_cast<std::size_t>(i)], i == state->focused);
-  }
-}
-
-void Finish(HWND box, int result) {
-  if (BoxState* state = StateOf(box); state != nullptr && state->result == 0) {
-    state->result = result;
-  }
-}
 
 void DrawQuestionIcon(HDC dc, int left, int top) {
   // A filled round mark with a question mark in it.
@@ -76,7 +61,10 @@ void DrawQuestionIcon(HDC dc, int left, int top) {
 }
 
 void PaintBox(HWND box, HDC dc) {
-  BoxState* state = StateOf(box);
+  const BoxState* state = StateOf(box);
+  if (state == nullptr) {
+    return;
+  }
   RECT client;
   GetClientRect(box, &client);
   const int caption = CaptionHeight();
@@ -98,85 +86,32 @@ void PaintBox(HWND box, HDC dc) {
   }
 }
 
-LRESULT BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-  BoxState* state = StateOf(box);
+// The box's part of its dialog: its face, and its buttons' answers. Tab, the
+// arrows, Space, Enter and Escape are the dialog keyboard's.
+INT_PTR BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(box, &paint);
+    case WM_INITDIALOG:
+      SetWindowLongPtrW(box, GWLP_USERDATA, lParam);
+      return TRUE;
+    case WM_PAINT:
+      chrome::PaintWindow(box, PaintBox);
+      return TRUE;
+    case WM_COMMAND: {
+      const int command = LOWORD(wParam);
+      const BoxState* state = StateOf(box);
       if (state != nullptr) {
-        PaintBox(box, dc);
+        EndDialog(box, command == IDCANCEL ? DismissAnswer(state->style) : command);
       }
-      EndPaint(box, &paint);
-      return 0;
+      return TRUE;
     }
-    case WM_COMMAND:
-      if (state != nullptr) {
-        Finish(box, LOWORD(wParam));
-      }
-      return 0;
-    case WM_KEYDOWN: {
-      if (state == nullptr) {
-        return 0;
-      }
-      const int count = static_cast<int>(state->buttons.size());
-      switch (wParam) {
-        case VK_RETURN:
-        case VK_SPACE:
-          Finish(box, state->results[static_cast<std::size_t>(state->focused)]);
-          break;
-        case VK_ESCAPE:
-          Finish(box, IsYesNo(state->style) ? IDNO : IDOK);
-          break;
-        case 'Y':
-          if (IsYesNo(state->style)) {
-            Finish(box, IDYES);
-          }
-          break;
-        case 'N':
-          if (IsYesNo(state->style)) {
-            Finish(box, IDNO);
-          }
-          break;
-        case VK_TAB:
-          MoveFocus(box, state->focused + (Sys().pendingShift ? count - 1 : 1));
-          break;
-        case VK_RIGHT:
-        case VK_DOWN:
-          MoveFocus(box, state->focused + 1);
-          break;
-        case VK_LEFT:
-        case VK_UP:
-          MoveFocus(box, state->focused - 1 + count);
-          break;
-        default:
-          return DefWindowProcW(box, message, wParam, lParam);  // F1 asks for help
-      }
-      return 0;
-    }
-    case WM_CLOSE:
-      if (state != nullptr) {
-        Finish(box, IsYesNo(state->style) ? IDNO : IDOK);
-      }
-      return 0;
     default:
-      return DefWindowProcW(box, message, wParam, lParam);
+      return FALSE;
   }
 }
 
-void EnsureBoxClass() { RegisterPlatformClass(kBoxClass, BoxProcedure); }
-
+// The answer as the trace names it.
 const char* AnswerName(int result) {
-  switch (result) {
-    case IDYES:
-      return "Yes";
-    case IDNO:
-      return "No";
-    case IDCANCEL:
-      return "Cancel";
-    default:
-      return "OK";
-  }
+  return result == IDYES ? "Yes" : result == IDNO ? "No" : result == IDCANCEL ? "Cancel" : "OK";
 }
 
 }  // namespace
@@ -185,17 +120,15 @@ const char* AnswerName(int result) {
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
   using namespace platform;
-  EnsureControlClasses();
-  EnsureBoxClass();
   char styleText[16];
   std::snprintf(styleText, sizeof styleText, "0x%x", style);
   RecordEffect("box " + QuoteForTrace(ToU16(caption)) + " " + QuoteForTrace(ToU16(text)) + " " +
                styleText);
 
-  auto state = std::make_shared<BoxState>();
-  state->text = ToU16(text);
-  state->style = style;
-  std::vector<std::pair<std::u16string, int>> buttons;
+  BoxState state;
+  state.text = ToU16(text);
+  state.style = style;
+  std::vector<std::pair<const char16_t*, int>> buttons;
   if (IsYesNo(style)) {
     buttons = {{u"Yes", IDYES}, {u"No", IDNO}};
   } else {
@@ -203,10 +136,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
   }
   const int defaultIndex = (IsYesNo(style) && (style & 0xF00) == MB_DEFBUTTON2) ? 1 : 0;
 
-  // Size the box to its text, centred on the work area.
+  // Sized to its text, centred on the work area; laid out in pixels.
   const int left = TextLeft(style);
   const int lineCount =
-      static_cast<int>(chrome::Wrap(state->text, kBoxWidth - left - kMargin, false).size());
+      static_cast<int>(chrome::Wrap(state.text, kBoxWidth - left - kMargin, false).size());
   const int textHeight = std::max(lineCount * chrome::LineHeight(),
                                   HasQuestionIcon(style) ? kIconSize : 0);
   const int height = CaptionHeight() + kMargin + textHeight + kMargin + kButtonHeight + kMargin;
@@ -214,47 +147,45 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
   const int top = kWorkArea.top + std::max(0, (workHeight - height) / 2);
   const int x = (kScreenWidth - kBoxWidth) / 2;
 
-  HWND box = CreateWindowExW(0, kBoxClass, caption, WS_POPUP, x, top, kBoxWidth, height,
-                             Live(owner), nullptr, nullptr, nullptr);
-  if (box == nullptr) {
-    return 0;
-  }
-  Live(box)->platformData = state;
-  const int buttonWidth = 64;
+  const short buttonWidth = 64;
   const int gap = 12;
   const int count = static_cast<int>(buttons.size());
   int buttonX = (kBoxWidth - (count * buttonWidth + (count - 1) * gap)) / 2;
   const int buttonY = height - kMargin - kButtonHeight;
+  std::vector<DLGITEMTEMPLATE> items;
   for (int i = 0; i < count; ++i) {
     const auto& [label, result] = buttons[static_cast<std::size_t>(i)];
     const DWORD kind = i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    HWND button = CreateWindowExW(0, kButtonClass, label.c_str(), WS_CHILD | WS_VISIBLE | kind,
-                                  buttonX, buttonY, buttonWidth, kButtonHeight, box,
-                                  reinterpret_cast<HMENU>(static_cast<std::intptr_t>(result)),
-                                  nullptr, nullptr);
-    state->buttons.push_back(button);
-    state->results.push_back(result);
+    items.push_back(DLGITEMTEMPLATE{WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, 0,
+                                    static_cast<short>(buttonX), static_cast<short>(buttonY),
+                                    buttonWidth, kButtonHeight, result, kButtonClass, label});
     buttonX += buttonWidth + gap;
   }
-  MoveFocus(box, defaultIndex);
+  const DLGTEMPLATE boxTemplate{WS_POPUP, 0, 0, 0, kBoxWidth, static_cast<short>(height),
+                                caption, nullptr, 0, items.data(), count};
 
-  const bool ownerWasEnabled = Live(owner) != nullptr && IsWindowEnabled(owner);
-  if (ownerWasEnabled) {
-    EnableWindow(owner, FALSE);
+  DialogRun run;
+  run.dialogTemplate = &boxTemplate;
+  run.owner = owner;
+  run.procedure = BoxProcedure;
+  run.initParam = reinterpret_cast<LPARAM>(&state);
+  run.place = RECT{x, top, x + kBoxWidth, top + height};
+  run.focusId = buttons[static_cast<std::size_t>(defaultIndex)].second;
+  run.keys = [&](HWND box, WORD key) {
+    // Y and N answer a yes-or-no box.
+    if (!IsYesNo(style) || (key != 'Y' && key != 'N')) {
+      return false;
+    }
+    EndDialog(box, key == 'Y' ? IDYES : IDNO);
+    return true;
+  };
+  int result = static_cast<int>(RunDialog(run));
+  if (result == -1) {
+    return 0;  // the box could not be made
   }
-  ShowWindow(box, SW_SHOW);
-  const bool closed = RunModalLoop([&] { return state->result != 0 || Live(box) == nullptr; });
-  int result = state->result;
-  if (result == 0) {
+  if (result == IDCANCEL) {
     // The loop ended without an answer (the program is closing).
-    result = IsYesNo(style) ? IDNO : IDOK;
-  }
-  (void)closed;
-  if (ownerWasEnabled && Live(owner) != nullptr) {
-    EnableWindow(owner, TRUE);
-  }
-  if (Live(box) != nullptr) {
-    DestroyWindow(box);
+    result = DismissAnswer(style);
   }
   RecordEffect(std::string("answer ") + AnswerName(result));
   return result;

@@ -272,7 +272,12 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 namespace platform {
 
-bool RunModalLoop(const std::function<bool()>& done) {
+bool IsKeyMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR ||
+         message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+bool RunModalLoop(const std::function<bool()>& done, const ModalFilter& filter) {
   MSG message;
   while (!done()) {
     if (!GetMessageW(&message, nullptr, 0, 0)) {
@@ -280,10 +285,33 @@ bool RunModalLoop(const std::function<bool()>& done) {
       PostQuitMessage(static_cast<int>(message.wParam));
       return false;
     }
+    if (filter && filter(message)) {
+      if (IsKeyMessage(message.message)) {
+        Sys().pendingCharacter = 0;
+      }
+      continue;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   return true;
+}
+
+ModalOwnerScope::ModalOwnerScope(HWND owner, HWND modal)
+    : ownerToEnable_(Live(owner) != nullptr && IsWindowEnabled(owner) ? owner : nullptr),
+      modal_(modal) {
+  if (ownerToEnable_ != nullptr) {
+    EnableWindow(ownerToEnable_, FALSE);
+  }
+}
+
+ModalOwnerScope::~ModalOwnerScope() {
+  if (Live(ownerToEnable_) != nullptr) {
+    EnableWindow(ownerToEnable_, TRUE);
+  }
+  if (Live(modal_) != nullptr) {
+    DestroyWindow(modal_);
+  }
 }
 
 }  // namespace platform

@@ -3,10 +3,12 @@
 // this is what they ask of one another.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/include/dialogs.h"
 #include "platform/include/types.h"
 
 // A menu as game code holds it (HMENU): the items of one popup and their
@@ -54,6 +56,25 @@ std::optional<POINT> MenuItemCentre(const std::u16string& label);
 void RefreshMenuBars();
 
 // dialogs.cpp
+// How a dialog is run: game dialogs and message boxes alike.
+struct DialogRun {
+  HINSTANCE instance = nullptr;
+  const DLGTEMPLATE* dialogTemplate = nullptr;
+  HWND owner = nullptr;
+  DLGPROC procedure = nullptr;
+  LPARAM initParam = 0;
+  RECT place{};      // device-screen pixels
+  SIZE units{4, 8};  // pixels per 4 template units across and per 8 down
+  int focusId = 0;   // the control that has the focus first; 0: the first tab stop
+  // Keys the dialog takes before its own keyboard (Tab, arrows, Space,
+  // Enter, Escape); true when the key was taken.
+  std::function<bool(HWND dialog, WORD key)> keys;
+};
+// Makes the dialog with its controls, disables the owner and runs the
+// dialog's loop until it ends. Returns the value given to EndDialog, IDCANCEL
+// when it closed without one (the program is closing), -1 when it could not
+// be made.
+INT_PTR RunDialog(const DialogRun& run);
 // Whether the window is a dialog that asked for the input panel to be lowered.
 bool DialogWantsPanelDown(HWND window);
 // Marks a dialog as wanting the input panel lowered while it is active;

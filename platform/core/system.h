@@ -161,9 +161,33 @@ void MarkScreenDirty();
 void ComposeScreen();
 void PresentScreen();
 
-// Runs a nested message loop until done() is true or the quit message comes
-// (which is posted again for the outer loop). Returns false on quit.
-bool RunModalLoop(const std::function<bool()>& done);
+// Whether a message is one of the keyboard's (down, up, character, with Alt).
+bool IsKeyMessage(UINT message);
+
+// What a modal window does with a message before it is dispatched: true when
+// it has dealt with it. A key message it takes types no character.
+using ModalFilter = std::function<bool(const MSG& message)>;
+
+// The nested message loop of every box, dialog and popup: runs until done()
+// is true or the quit message comes (which is posted again for the outer
+// loop). Each message goes to the filter first, when there is one, then is
+// translated and dispatched. Returns false on quit.
+bool RunModalLoop(const std::function<bool()>& done, const ModalFilter& filter = nullptr);
+
+// Keeps a modal window's owner disabled for the life of the scope: on leaving
+// it, the owner is enabled again (when it was enabled before) and the modal
+// window destroyed, so that activation goes back to the owner.
+class ModalOwnerScope {
+ public:
+  ModalOwnerScope(HWND owner, HWND modal);
+  ~ModalOwnerScope();
+  ModalOwnerScope(const ModalOwnerScope&) = delete;
+  ModalOwnerScope& operator=(const ModalOwnerScope&) = delete;
+
+ private:
+  HWND ownerToEnable_;  // null when the owner was disabled already
+  HWND modal_;
+};
 
 // Rectangle helpers.
 bool IsEmpty(const RECT& r);

@@ -3,17 +3,11 @@
 
 #include "platform/core/fonts.h"
 #include "platform/core/gdi.h"
+#include "platform/core/system.h"
 
 namespace platform {
 
 namespace {
-
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Overlap(const RECT& a, const RECT& b) {
-  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-}
 
 // Mixes the ink into the pixel by the glyph's coverage of it.
 std::uint32_t Blend(std::uint32_t under, std::uint32_t ink, unsigned coverage) {
@@ -29,7 +23,7 @@ std::uint32_t Blend(std::uint32_t under, std::uint32_t ink, unsigned coverage) {
 
 void BlendGlyph(Surface& surface, const Glyph& glyph, int glyphX, int glyphY, const RECT& area,
                 std::uint32_t ink) {
-  const RECT box = Overlap(RECT{glyphX, glyphY, glyphX + glyph.width, glyphY + glyph.rows}, area);
+  const RECT box = Intersect(RECT{glyphX, glyphY, glyphX + glyph.width, glyphY + glyph.rows}, area);
   for (int y = box.top; y < box.bottom; ++y) {
     const std::uint8_t* coverage =
         glyph.coverage.data() + static_cast<std::size_t>(y - glyphY) * glyph.width;
@@ -66,23 +60,23 @@ bool DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const RECT* rec
     given = RECT{rect->left + dc.originX, rect->top + dc.originY, rect->right + dc.originX,
                  rect->bottom + dc.originY};
   }
-  if ((options & ETO_CLIPPED) != 0 && rect != nullptr) limit = Overlap(limit, given);
+  if ((options & ETO_CLIPPED) != 0 && rect != nullptr) limit = Intersect(limit, given);
 
   const int left = x + dc.originX;
   const int top = y + dc.originY;
   const std::uint32_t background = PixelFromColor(dc.backgroundColor);
   if ((options & ETO_OPAQUE) != 0 && rect != nullptr)
-    FillClipped(&dc, Overlap(given, limit), background);
+    FillClipped(&dc, Intersect(given, limit), background);
   if (dc.backgroundMode == OPAQUE) {
     const RECT box{left, top, left + TextWidth(*face, text, count, dx), top + face->Height()};
-    FillClipped(&dc, Overlap(box, limit), background);
+    FillClipped(&dc, Intersect(box, limit), background);
   }
 
   const std::uint32_t ink = PixelFromColor(dc.textColor);
   const int baseline = top + face->Ascent();
   for (const RECT& clip : dc.clip) {
-    const RECT area = Overlap(clip, limit);
-    if (Empty(area)) continue;
+    const RECT area = Intersect(clip, limit);
+    if (IsEmpty(area)) continue;
     int pen = left;
     for (int i = 0; i < count; ++i) {
       const Glyph& glyph = face->GlyphFor(text[i]);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/include/shell.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -101,12 +103,7 @@ class DialogTest : public ::testing::Test {
   void SetUp() override {
     record = Record{};
     driver.Call([this] {
-      WNDCLASSW windowClass{};
-      windowClass.lpfnWndProc = OwnerProcedure;
-      windowClass.lpszClassName = u"Owner";
-      RegisterClassW(&windowClass);
-      owner = CreateWindowExW(0, u"Owner", u"Owner", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+      owner = testing_support::MakeTestWindow(u"Owner", OwnerProcedure, u"Owner");
     });
   }
 
@@ -338,12 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DialogTest, FullScreenDialogWithDoneButton) {
   record.shellFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
   Open();
-  RECT r;
-  GetWindowRect(record.dialog, &r);
-  EXPECT_EQ(r.left, 0);
-  EXPECT_EQ(r.top, 26);
-  EXPECT_EQ(r.right, 240);
-  EXPECT_EQ(r.bottom, 294);
+  EXPECT_EQ(testing_support::WindowEdges(record.dialog), (std::array<LONG, 4>{0, 26, 240, 294}));
   // The Done button stands in the navigation bar: its white frame is there.
   const auto centre = platform::Sys().doneButtonCentre();
   ASSERT_TRUE(centre.has_value());

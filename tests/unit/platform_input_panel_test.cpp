@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/include/dialogs.h"
 #include "platform/include/shell.h"
 #include "platform/include/window.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -69,12 +71,7 @@ class InputPanelTest : public ::testing::Test {
   void SetUp() override {
     seen = Seen{};
     driver.Call([] {
-      WNDCLASSW windowClass{};
-      windowClass.lpfnWndProc = MainProcedure;
-      windowClass.lpszClassName = u"Main";
-      RegisterClassW(&windowClass);
-      seen.main = CreateWindowExW(0, u"Main", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+      seen.main = testing_support::MakeTestWindow(u"Main", MainProcedure, u"Tirvo");
       // Shortened by the menu bar, as the game does.
       MoveWindow(seen.main, 0, 26, 240, 268, FALSE);
     });
@@ -102,12 +99,7 @@ TEST_F(InputPanelTest, RaisedPanelStandsAboveTheMenuBar) {
   ASSERT_TRUE(platform::InputPanelShown());
   HWND panel = platform::WindowAt(120, 250);
   ASSERT_NE(panel, seen.main);
-  RECT r;
-  GetWindowRect(panel, &r);
-  EXPECT_EQ(r.left, 0);
-  EXPECT_EQ(r.top, 214);
-  EXPECT_EQ(r.right, 240);
-  EXPECT_EQ(r.bottom, 294);
+  EXPECT_EQ(testing_support::WindowEdges(panel), (std::array<LONG, 4>{0, 214, 240, 294}));
   EXPECT_EQ(GetActiveWindow(), seen.main);
   driver.SaveScreenshot("/tmp/tirvo-input-panel.png");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/include/resources.h"
 #include "platform/include/shell.h"
 #include "platform/include/window.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -68,12 +70,7 @@ LRESULT MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MakeMainWindowWithMenuBar() {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = MainProcedure;
-  windowClass.lpszClassName = u"Main";
-  RegisterClassW(&windowClass);
-  seen.main = CreateWindowExW(0, u"Main", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  seen.main = testing_support::MakeTestWindow(u"Main", MainProcedure, u"Tirvo");
   SHMENUBARINFO info{};
   info.cbSize = sizeof info;
   info.hwndParent = seen.main;
@@ -118,12 +115,7 @@ class MenuBarTest : public ::testing::Test {
 };
 
 TEST_F(MenuBarTest, ButtonsStandAtTheFootFromTheLeft) {
-  RECT bar;
-  GetWindowRect(seen.bar, &bar);
-  EXPECT_EQ(bar.left, 0);
-  EXPECT_EQ(bar.top, 294);
-  EXPECT_EQ(bar.right, 240);
-  EXPECT_EQ(bar.bottom, 320);
+  EXPECT_EQ(testing_support::WindowEdges(seen.bar), (std::array<LONG, 4>{0, 294, 240, 320}));
   EXPECT_EQ(GetParent(seen.bar), seen.main) << "owned by the window it serves";
   const POINT game = Button(u"Game");
   const POINT options = Button(u"Options");
@@ -352,12 +344,7 @@ LRESULT CommandProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 int AcceleratedProgram() {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = CommandProcedure;
-  windowClass.lpszClassName = u"Accelerated";
-  RegisterClassW(&windowClass);
-  CreateWindowExW(0, u"Accelerated", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  testing_support::MakeTestWindow(u"Accelerated", CommandProcedure, u"Tirvo");
   HACCEL table = LoadAcceleratorsW(nullptr, MAKEINTRESOURCEW(3));
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0)) {

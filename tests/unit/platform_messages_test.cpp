@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/driver.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -45,12 +47,7 @@ LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 HWND MakeWindow() {
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = RecordingProcedure;
-  windowClass.lpszClassName = u"TestWindow";
-  RegisterClassW(&windowClass);
-  return CreateWindowExW(0, u"TestWindow", u"Test", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  return testing_support::MakeTestWindow(u"TestWindow", RecordingProcedure, u"Test");
 }
 
 class MessagesTest : public ::testing::Test {
@@ -190,6 +187,44 @@ TEST_F(MessagesTest, TabThenEnterPressesTheNextButton) {
   driver.Key(VK_RETURN);
   EXPECT_EQ(result, IDNO);
 }
+
+// A box moves its focus with the dialog keyboard: Tab and Shift+Tab, the
+// arrows, Space and Enter on the focused button.
+struct BoxKeysCase {
+  const char* name;
+  UINT style;
+  std::vector<std::pair<WORD, bool>> keys;  // key, with Shift
+  int expected;
+};
+
+class BoxKeysTest : public MessagesTest, public ::testing::WithParamInterface<BoxKeysCase> {};
+
+TEST_P(BoxKeysTest, MoveTheFocusLikeADialog) {
+  const BoxKeysCase& c = GetParam();
+  int result = -1;
+  driver.Call([&] { result = MessageBoxW(window, u"Go?", u" Tirvo", c.style); });
+  for (const auto& [key, shift] : c.keys) {
+    EXPECT_EQ(result, -1) << "the box closed early";
+    driver.Key(key, false, false, shift);
+  }
+  EXPECT_EQ(result, c.expected);
+  EXPECT_TRUE(IsWindowEnabled(window));
+  EXPECT_EQ(GetActiveWindow(), window) << "activation goes back to the owner";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BoxKeysTest,
+    ::testing::Values(
+        BoxKeysCase{"RightThenEnter", MB_YESNO, {{VK_RIGHT, false}, {VK_RETURN, false}}, IDNO},
+        BoxKeysCase{"DownThenSpace", MB_YESNO, {{VK_DOWN, false}, {VK_SPACE, false}}, IDNO},
+        BoxKeysCase{"TabWrapsAround", MB_YESNO,
+                    {{VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}}, IDYES},
+        BoxKeysCase{"ShiftTabGoesBack", MB_YESNO, {{VK_TAB, true}, {VK_RETURN, false}}, IDNO},
+        BoxKeysCase{"LeftFromTheDefaultNo", 0x124, {{VK_LEFT, false}, {VK_SPACE, false}}, IDYES},
+        BoxKeysCase{"UpWrapsAround", MB_YESNO, {{VK_UP, false}, {VK_RETURN, false}}, IDNO},
+        BoxKeysCase{"OneButtonKeepsTheFocus", MB_OK, {{VK_TAB, false}, {VK_SPACE, false}}, IDOK},
+        BoxKeysCase{"YDoesNothingInAnOkBox", MB_OK, {{'Y', false}, {VK_RETURN, false}}, IDOK}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessagesTest, WhileABoxIsOpenTicksGoOnAndKeysReachOnlyTheBox) {
   int result = -1;
