@@ -338,7 +338,7 @@ HDC CreateSurfaceContext(Surface& surface, const RECT& area) {
   dc->surface = &surface;
   dc->originX = area.left;
   dc->originY = area.top;
-  AddToClip(dc->clip, Overlap(area, Bounds(surface)));
+  AddToClip(dc->clip, Intersect(area, Bounds(surface)));
   return dc;
 }
 
