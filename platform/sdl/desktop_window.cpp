@@ -11,7 +11,6 @@
 #include "platform/sdl/icon_images.h"
 #include "platform/sdl/window_state.h"
 #include "platform/sdl/x11_icon.h"
-#include "resources/icon.h"
 
 namespace sdl {
 
@@ -176,11 +175,12 @@ bool DesktopWindow::Open(std::string* error) {
 void DesktopWindow::SetIcon() {
   // X11 window managers take every size and choose; elsewhere SDL hands on
   // one image.
-  if (SetX11Icons(window_)) {
+  const ICONGROUP* group = platform::ProgramIcon();
+  if (group == nullptr || SetX11Icons(window_, *group)) {
     return;
   }
   constexpr int kSize = 32;
-  std::vector<std::uint32_t> pixels = IconPixels(TirvoIconGroup, kSize);
+  std::vector<std::uint32_t> pixels = IconPixels(*group, kSize);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
       pixels.data(), kSize, kSize, 32, kSize * static_cast<int>(sizeof(std::uint32_t)),
       SDL_PIXELFORMAT_ARGB8888);
