@@ -5,6 +5,7 @@
 # that the man page and the package's documents are there.
 
 add_executable(tirvo-data-probe ${CMAKE_CURRENT_SOURCE_DIR}/install-probe.cpp)
+target_include_directories(tirvo-data-probe PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(tirvo-data-probe PRIVATE tirvo_platform_headless)
 set_target_properties(tirvo-data-probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 

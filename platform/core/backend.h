@@ -9,6 +9,8 @@
 
 #include "platform/include/types.h"
 
+struct ICONGROUP;
+
 namespace platform {
 
 struct Surface;
@@ -83,17 +85,36 @@ class EffectLog {
   virtual void Record(const std::string& line) = 0;
 };
 
+// Other starts of the game on the same desktop: one game per player. The
+// core asks here when FindWindowW finds no window of its own, and when
+// SetForegroundWindow is given a window that is not its own.
+class Instances {
+ public:
+  virtual ~Instances() = default;
+  // The main window of a game that runs already, by its window class and
+  // title; null when there is none (this game is then the one that runs).
+  virtual HWND FindOther(const std::u16string& className, const std::u16string& title) = 0;
+  // Asks the game behind a window from FindOther to come to the front.
+  // False when the window is not one FindOther gave.
+  virtual bool RaiseOther(HWND window) = 0;
+};
+
 struct Backend {
   EventSource* events = nullptr;
   Display* display = nullptr;
   Audio* audio = nullptr;
   Launcher* launcher = nullptr;
-  EffectLog* effects = nullptr;  // may be null: nothing is traced
+  EffectLog* effects = nullptr;      // may be null: nothing is traced
+  Instances* instances = nullptr;    // may be null: every start plays on its own
 };
 
 // The backend in use; set by the backend's start-up before WinMain runs.
 void InstallBackend(const Backend& backend);
 Backend& CurrentBackend();
+
+// The program's own icon, as the desktop shows it beside the window: the
+// first icon group among the program's resources; null when it has none.
+const ICONGROUP* ProgramIcon();
 
 // Records an effect in the trace, if there is one.
 void RecordEffect(const std::string& line);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "platform/core/backend.h"
 #include "platform/core/gdi.h"
 #include "platform/core/shell_services.h"
 #include "platform/core/system.h"
@@ -69,6 +70,15 @@ MenuObject::~MenuObject() { LiveMenus().erase(this); }
 namespace platform {
 
 bool IsLiveMenu(HMENU menu) { return menu != nullptr && LiveMenus().count(menu) != 0; }
+
+const ICONGROUP* ProgramIcon() {
+  for (int i = 0; i < GameResourceCount; ++i) {
+    if (GameResources[i].type == kIconGroupType) {
+      return static_cast<const ICONGROUP*>(GameResources[i].data);
+    }
+  }
+  return nullptr;
+}
 
 int ResourceNumberOf(const void* data) {
   for (int i = 0; i < GameResourceCount; ++i) {

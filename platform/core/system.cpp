@@ -37,8 +37,6 @@ void ResetSystem() {
   sys.pendingControl = false;
   sys.pendingShift = false;
   sys.mainWindow = nullptr;
-  sys.findOtherInstance = nullptr;
-  sys.raiseOtherInstance = nullptr;
   sys.menuAccessKey = nullptr;
   sys.drawStaticIcon = nullptr;
   sys.doneButtonCentre = nullptr;

@@ -111,10 +111,6 @@ struct System {
   // Hooks the platform's own windows use (set by the controls and shell services).
   std::function<void(Surface&)> drawNavigationBar;
   std::function<bool(int x, int y, bool down)> navigationBarTap;
-  // Single instance: finding and raising a running instance of another process.
-  std::function<HWND(const std::u16string& className, const std::u16string& title)>
-      findOtherInstance;
-  std::function<bool(HWND window)> raiseOtherInstance;
   // Alt+letter: opens a popup of the menu bar.
   std::function<void(HWND window, WORD virtualKey)> menuAccessKey;
   // Draws the icon of a static icon control (the resources know the pictures).

@@ -324,8 +324,8 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR title) {
     }
     return w;
   }
-  if (platform::Sys().findOtherInstance) {
-    return platform::Sys().findOtherInstance(platform::ToU16(className), platform::ToU16(title));
+  if (platform::Instances* others = platform::CurrentBackend().instances) {
+    return others->FindOther(platform::ToU16(className), platform::ToU16(title));
   }
   return nullptr;
 }
@@ -334,7 +334,8 @@ BOOL SetForegroundWindow(HWND window) {
   const auto bits = reinterpret_cast<std::uintptr_t>(window);
   const bool withOwned = (bits & 1) != 0;
   HWND target = reinterpret_cast<HWND>(bits & ~static_cast<std::uintptr_t>(1));
-  if (platform::Sys().raiseOtherInstance && platform::Sys().raiseOtherInstance(target)) {
+  if (platform::Instances* others = platform::CurrentBackend().instances;
+      others != nullptr && others->RaiseOther(target)) {
     return TRUE;
   }
   WindowObject* w = Live(target);

@@ -34,6 +34,7 @@ struct Driver::Shared : platform::EventSource,
   std::deque<Item> inputs;
   DWORD now = 0;     // the program's clock
   DWORD target = 0;  // where the driver has moved the clock to
+  bool jumped = false;  // the clock goes to target at once (Jump)
   bool idle = false;
   bool finished = false;
   bool abandon = false;
@@ -89,6 +90,10 @@ struct Driver::Shared : platform::EventSource,
         inputs.pop_front();
         return true;
       }
+      if (jumped) {
+        now = target;
+        jumped = false;
+      }
       if (deadline && static_cast<std::int32_t>(target - *deadline) >= 0) {
         if (static_cast<std::int32_t>(*deadline - now) > 0) {
           now = *deadline;
@@ -99,7 +104,7 @@ struct Driver::Shared : platform::EventSource,
       idle = true;
       changed.notify_all();
       changed.wait(lock, [&] {
-        return abandon || !inputs.empty() || target != now ||
+        return abandon || !inputs.empty() || target != now || jumped ||
                (deadline && static_cast<std::int32_t>(target - *deadline) >= 0);
       });
       idle = false;
@@ -192,6 +197,21 @@ void Driver::Advance(DWORD ms) {
       shared_->now = shared_->target;
       return;
     }
+    shared_->idle = false;
+    shared_->changed.notify_all();
+  }
+  WaitUntilIdle();
+}
+
+void Driver::Jump(DWORD ms) {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->target += ms;
+    if (shared_->finished) {
+      shared_->now = shared_->target;
+      return;
+    }
+    shared_->jumped = true;
     shared_->idle = false;
     shared_->changed.notify_all();
   }

@@ -40,6 +40,9 @@ class Driver {
   void Call(std::function<void()> f);
   // Moves the clock on, delivering every tick that falls due, in order.
   void Advance(DWORD ms);
+  // Moves the clock on at once, as when the machine was busy or asleep: the
+  // program next reads the new time, so ticks missed meanwhile come late.
+  void Jump(DWORD ms);
   // Types each character as a key press.
   void Type(const std::u16string& text);
   // Presses one key, with modifiers.

@@ -9,9 +9,9 @@
 #include "platform/core/surface.h"
 #include "platform/include/window.h"
 #include "platform/sdl/icon_images.h"
+#include "platform/sdl/key_meaning.h"
 #include "platform/sdl/window_state.h"
 #include "platform/sdl/x11_icon.h"
-#include "resources/icon.h"
 
 namespace sdl {
 
@@ -30,91 +30,16 @@ constexpr Uint32 kIgnoredEvents[] = {
     SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED,
 };
 
-// The character of a punctuation or digit key with Shift, as a US keyboard
-// types it.
-char ShiftedCharacter(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_1: return '!';
-    case SDLK_2: return '@';
-    case SDLK_3: return '#';
-    case SDLK_4: return '$';
-    case SDLK_5: return '%';
-    case SDLK_6: return '^';
-    case SDLK_7: return '&';
-    case SDLK_8: return '*';
-    case SDLK_9: return '(';
-    case SDLK_0: return ')';
-    case SDLK_MINUS: return '_';
-    case SDLK_EQUALS: return '+';
-    case SDLK_LEFTBRACKET: return '{';
-    case SDLK_RIGHTBRACKET: return '}';
-    case SDLK_BACKSLASH: return '|';
-    case SDLK_SEMICOLON: return ':';
-    case SDLK_QUOTE: return '"';
-    case SDLK_BACKQUOTE: return '~';
-    case SDLK_COMMA: return '<';
-    case SDLK_PERIOD: return '>';
-    case SDLK_SLASH: return '?';
-    default: return 0;
-  }
-}
-
-struct KeyMeaning {
-  WORD virtualKey = 0;
-  char16_t character = 0;
-};
-
-// What a key press means to the platform. Characters come from the key as
-// the desktop's layout names it, so a letter is the letter printed on the
-// key; the desktop's input methods are not used (the game types single
-// letters, and composed text would arrive apart from its key).
-KeyMeaning MeaningOf(const SDL_Keysym& keysym) {
-  const SDL_Keycode key = keysym.sym;
-  const Uint16 mod = keysym.mod;
-  const bool shift = (mod & KMOD_SHIFT) != 0;
-  const bool caps = (mod & KMOD_CAPS) != 0;
-  KeyMeaning meaning;
-  if (key >= SDLK_a && key <= SDLK_z) {
-    meaning.virtualKey = static_cast<WORD>('A' + (key - SDLK_a));
-    meaning.character = static_cast<char16_t>((shift != caps ? 'A' : 'a') + (key - SDLK_a));
-  } else if (key >= SDLK_0 && key <= SDLK_9) {
-    meaning.virtualKey = static_cast<WORD>('0' + (key - SDLK_0));
-    meaning.character = static_cast<char16_t>(shift ? ShiftedCharacter(key) : key);
-  } else if (key >= SDLK_KP_1 && key <= SDLK_KP_0 && (mod & KMOD_NUM) != 0) {
-    const int digit = key == SDLK_KP_0 ? 0 : 1 + (key - SDLK_KP_1);
-    meaning.virtualKey = static_cast<WORD>('0' + digit);
-    meaning.character = static_cast<char16_t>('0' + digit);
-  } else {
-    switch (key) {
-      case SDLK_BACKSPACE: meaning = {VK_BACK, 8}; break;
-      case SDLK_TAB: meaning = {VK_TAB, 9}; break;
-      case SDLK_RETURN:
-      case SDLK_RETURN2:
-      case SDLK_KP_ENTER: meaning = {VK_RETURN, 13}; break;
-      case SDLK_ESCAPE: meaning = {VK_ESCAPE, 27}; break;
-      case SDLK_SPACE: meaning = {VK_SPACE, u' '}; break;
-      case SDLK_LEFT: meaning.virtualKey = VK_LEFT; break;
-      case SDLK_UP: meaning.virtualKey = VK_UP; break;
-      case SDLK_RIGHT: meaning.virtualKey = VK_RIGHT; break;
-      case SDLK_DOWN: meaning.virtualKey = VK_DOWN; break;
-      case SDLK_F1: meaning.virtualKey = VK_F1; break;
-      default:
-        if (key > 32 && key < 127) {
-          // Punctuation: no key code of its own here, only its character.
-          const char shifted = shift ? ShiftedCharacter(key) : 0;
-          meaning.character = static_cast<char16_t>(shifted != 0 ? shifted : key);
-        } else if (key >= 0xC0 && key <= 0xFE && key != 0xD7 && key != 0xF7) {
-          // A Latin-1 letter key of a national layout.
-          const bool upper = shift != caps;
-          meaning.character = static_cast<char16_t>(upper && key >= 0xE0 ? key - 0x20 : key);
-        }
-    }
-  }
-  if ((mod & (KMOD_CTRL | KMOD_ALT)) != 0) {
-    meaning.character = 0;  // a shortcut, not typing
-  }
-  return meaning;
-}
+// The key codes key_meaning.h names without SDL are SDL's own.
+static_assert(keys::kBackspace == SDLK_BACKSPACE && keys::kTab == SDLK_TAB &&
+              keys::kReturn == SDLK_RETURN && keys::kEscape == SDLK_ESCAPE &&
+              keys::kSpace == SDLK_SPACE);
+static_assert(keys::kF1 == SDLK_F1 && keys::kF11 == SDLK_F11 && keys::kRight == SDLK_RIGHT &&
+              keys::kLeft == SDLK_LEFT && keys::kDown == SDLK_DOWN && keys::kUp == SDLK_UP);
+static_assert(keys::kKeypadEnter == SDLK_KP_ENTER && keys::kKeypad1 == SDLK_KP_1 &&
+              keys::kKeypad0 == SDLK_KP_0 && keys::kReturn2 == SDLK_RETURN2);
+static_assert('a' == SDLK_a && 'z' == SDLK_z && '0' == SDLK_0 && '\'' == SDLK_QUOTE &&
+              '`' == SDLK_BACKQUOTE);
 
 // The device pixels that land inside a window of the size: all of them
 // unless the window is smaller than the device screen.
@@ -178,11 +103,12 @@ bool DesktopWindow::Open(std::string* error) {
 void DesktopWindow::SetIcon() {
   // X11 window managers take every size and choose; elsewhere SDL hands on
   // one image.
-  if (SetX11Icons(window_)) {
+  const ICONGROUP* group = platform::ProgramIcon();
+  if (group == nullptr || SetX11Icons(window_, *group)) {
     return;
   }
   constexpr int kSize = 32;
-  std::vector<std::uint32_t> pixels = IconPixels(TirvoIconGroup, kSize);
+  std::vector<std::uint32_t> pixels = IconPixels(*group, kSize);
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
       pixels.data(), kSize, kSize, 32, kSize * static_cast<int>(sizeof(std::uint32_t)),
       SDL_PIXELFORMAT_ARGB8888);
@@ -301,7 +227,10 @@ bool DesktopWindow::TranslateKey(const SDL_KeyboardEvent& key, platform::InputEv
     }
     return false;
   }
-  const KeyMeaning meaning = MeaningOf(key.keysym);
+  const KeyMeaning meaning = MeaningOfKey(DesktopKey{
+      sym, (key.keysym.mod & KMOD_SHIFT) != 0, (key.keysym.mod & KMOD_CAPS) != 0,
+      (key.keysym.mod & KMOD_NUM) != 0, (key.keysym.mod & KMOD_CTRL) != 0,
+      (key.keysym.mod & KMOD_ALT) != 0});
   if (meaning.virtualKey == 0 && meaning.character == 0) {
     return false;  // a key the game knows nothing of (Shift alone, F5, ...)
   }

@@ -1,5 +1,5 @@
 // Start-up of the desktop game: SDL, the window, sound, the opener for the
-// help page and the single-instance hooks, then the game's own WinMain.
+// help page and the single-instance check, then the game's own WinMain.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -88,12 +88,16 @@ int RunGame(int argc, char** argv) {
   }
   sdl::DesktopAudio audio;
   DesktopLauncher launcher;
-  platform::InstallBackend(platform::Backend{&window, &window, &audio, &launcher, nullptr});
+  const platform::Backend desktop{&window, &window, &audio, &launcher, nullptr};
   int code = 0;
   {
     sdl::SingleInstance singleInstance(window.RaiseEventType());
+    platform::Backend withOthers = desktop;
+    withOthers.instances = &singleInstance;
+    platform::InstallBackend(withOthers);
     std::u16string commandLine = CommandLine(argc, argv);
     code = WinMain(platform::ProgramInstance(), nullptr, commandLine.data(), SW_SHOW);
+    platform::InstallBackend(desktop);
   }
   window.RememberState();
   platform::InstallBackend(platform::Backend{});

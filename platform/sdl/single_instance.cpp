@@ -1,4 +1,4 @@
-// The single-instance hooks over the instance socket.
+// One game per player, over the instance socket.
 #include "platform/sdl/single_instance.h"
 
 #include <unistd.h>
@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/core/instance_socket.h"
-#include "platform/core/system.h"
 
 namespace sdl {
 
@@ -22,63 +21,57 @@ constexpr char16_t kMainWindowTitle[] = u"Tirvo";
 alignas(16) char otherGame;
 HWND OtherGameWindow() { return reinterpret_cast<HWND>(&otherGame); }
 
-struct State {
+}  // namespace
+
+struct SingleInstance::State {
   Uint32 raiseEvent = 0;
   std::unique_ptr<platform::InstanceListener> listener;
   int connection = -1;  // to the game that runs already
 };
-std::unique_ptr<State> state;
 
-HWND FindOtherInstance(const std::u16string& className, const std::u16string& title) {
+SingleInstance::SingleInstance(Uint32 raiseEvent) : state_(std::make_unique<State>()) {
+  state_->raiseEvent = raiseEvent;
+}
+
+SingleInstance::~SingleInstance() {
+  if (state_->connection >= 0) {
+    close(state_->connection);
+  }
+  state_.reset();  // the listener stops and removes the socket
+}
+
+HWND SingleInstance::FindOther(const std::u16string& className, const std::u16string& title) {
   if (className != kMainWindowClass || title != kMainWindowTitle) {
     return nullptr;
   }
-  if (state->connection >= 0) {
+  if (state_->connection >= 0) {
     return OtherGameWindow();
   }
-  if (state->listener != nullptr) {
+  if (state_->listener != nullptr) {
     return nullptr;  // we are the running game
   }
   const auto path = platform::InstanceSocketPath();
   if (!path) {
     return nullptr;  // no private folder: every start plays on its own
   }
-  const Uint32 raiseEvent = state->raiseEvent;
+  const Uint32 raiseEvent = state_->raiseEvent;
   platform::InstanceClaim claim = platform::ClaimInstance(*path, [raiseEvent] {
     SDL_Event event{};
     event.type = raiseEvent;
     SDL_PushEvent(&event);
   });
-  state->listener = std::move(claim.listener);
-  state->connection = claim.connection;
-  return state->connection >= 0 ? OtherGameWindow() : nullptr;
+  state_->listener = std::move(claim.listener);
+  state_->connection = claim.connection;
+  return state_->connection >= 0 ? OtherGameWindow() : nullptr;
 }
 
-bool RaiseOtherInstance(HWND window) {
-  if (window != OtherGameWindow() || state->connection < 0) {
+bool SingleInstance::RaiseOther(HWND window) {
+  if (window != OtherGameWindow() || state_->connection < 0) {
     return false;  // one of our own windows: the core raises it
   }
-  platform::SendRaiseRequest(state->connection);
-  state->connection = -1;
+  platform::SendRaiseRequest(state_->connection);
+  state_->connection = -1;
   return true;
-}
-
-}  // namespace
-
-SingleInstance::SingleInstance(Uint32 raiseEvent) {
-  state = std::make_unique<State>();
-  state->raiseEvent = raiseEvent;
-  platform::Sys().findOtherInstance = FindOtherInstance;
-  platform::Sys().raiseOtherInstance = RaiseOtherInstance;
-}
-
-SingleInstance::~SingleInstance() {
-  platform::Sys().findOtherInstance = nullptr;
-  platform::Sys().raiseOtherInstance = nullptr;
-  if (state->connection >= 0) {
-    close(state->connection);
-  }
-  state.reset();  // the listener stops and removes the socket
 }
 
 }  // namespace sdl

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "platform/sdl/icon_images.h"
-#include "resources/icon.h"
 
 namespace sdl {
 
-bool SetX11Icons(SDL_Window* window) {
+bool SetX11Icons(SDL_Window* window, const ICONGROUP& group) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
@@ -24,7 +23,7 @@ bool SetX11Icons(SDL_Window* window) {
   for (int size : kIconSizes) {
     data.push_back(static_cast<unsigned long>(size));
     data.push_back(static_cast<unsigned long>(size));
-    for (std::uint32_t pixel : IconPixels(TirvoIconGroup, size)) {
+    for (std::uint32_t pixel : IconPixels(group, size)) {
       data.push_back(pixel);
     }
   }

@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 
+#include "platform/include/resources.h"
+
 namespace sdl {
 
-// Sets _NET_WM_ICON of an X11 window to the game's icon at every size of
+// Sets _NET_WM_ICON of an X11 window to the icon at every size of
 // kIconSizes. False (nothing done) when the window is not an X11 window.
-bool SetX11Icons(SDL_Window* window);
+bool SetX11Icons(SDL_Window* window, const ICONGROUP& group);
 
 }  // namespace sdl

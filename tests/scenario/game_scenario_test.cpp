@@ -50,7 +50,7 @@ TEST(StartUp, NoLeavesTheGameIdleAndNewStartsOne) {
   EXPECT_EQ(GameState.phase, Idle);
   ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"New"));
   EXPECT_EQ(GameState.phase, Playing);
-  EXPECT_TRUE(game.Saw("timer set 100 1000") || GameState.phase == Playing);
+  EXPECT_TRUE(game.Saw("timer set 100 1000"));
 }
 
 TEST(Play, SolvingAWordScoresTheSecondsLeftAndEnterGoesOn) {

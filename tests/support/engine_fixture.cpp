@@ -4,12 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/countdown.h"
 #include "engine/game_flow.h"
-#include "engine/judging.h"
-#include "engine/letter_entry.h"
 #include "platform/include/window.h"
-#include "render/play_screen.h"
+#include "shell/main_window.h"
 
 namespace enginetest {
 
@@ -17,33 +14,16 @@ namespace {
 
 std::vector<PaintSnapshot> paints;
 
-// The parts of the game's main window procedure that reach the engine.
+// The game's own window procedure; a paint is noted first, with the record
+// as the paint finds it.
 LRESULT EngineTestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: {
-      const int row = GameState.currentRow;
-      const bool rowExists = row >= 0 && row < MAX_ROWS;
-      paints.push_back({GameState.phase, GameState.quickRepaint, GameState.lowTime, row,
-                        rowExists ? GameState.rowSeconds[row] : -1});
-      OnPaint(window);
-      return 0;
-    }
-    case WM_CHAR:
-      if (GameState.phase == Playing || GameState.phase == Result) {
-        HandleCharKey(window, static_cast<WCHAR>(wParam & 0xFFFF));
-      }
-      return 0;
-    case WM_TIMER:
-      if (wParam == ROW_TIMER_ID) {
-        OnRowTimer(window);
-      }
-      return 0;
-    case WM_JUDGEROW:
-      JudgeRow(window);
-      return 0;
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_PAINT) {
+    const int row = GameState.currentRow;
+    const bool rowExists = row >= 0 && row < MAX_ROWS;
+    paints.push_back({GameState.phase, GameState.quickRepaint, GameState.lowTime, row,
+                      rowExists ? GameState.rowSeconds[row] : -1});
   }
+  return MainWndProc(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -119,8 +99,26 @@ void EngineTest::StartDriver() {
     ResetGameRecord();
     window_ = CreateEngineTestWindow();
   });
+  // The first paint begins the game's start-up, once per run of the program
+  // as in the game: the settings and the word list are read (a list that
+  // can't be used has its box) and the welcome prompt asks for a game. Every
+  // box is closed, the prompt answered No, and the record put back as it is
+  // before the first paint.
+  for (int box = 0; box < 4 && ABoxIsOpen(); ++box) {
+    if (!driver_->Press(u"No")) {
+      driver_->Press(u"OK");
+    }
+  }
+  ASSERT_FALSE(ABoxIsOpen()) << "the start-up left a box open";
+  Run([] { ResetGameRecord(); });
   ClearPaints();
   driver_->TakeTrace();
+}
+
+bool EngineTest::ABoxIsOpen() {
+  bool open = false;
+  Run([this, &open] { open = GetActiveWindow() != window_; });
+  return open;
 }
 
 void EngineTest::WritePlayerFile(const std::string& name, const std::string& bytes) {

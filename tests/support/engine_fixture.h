@@ -1,6 +1,6 @@
 // Test support for the engine and settings tests: a fresh game record, a
-// private data folder, the headless driver and a small main window that hands
-// messages to the engine as the game's own window does.
+// private data folder, the headless driver and a window of the game's own
+// window procedure, with its paints noted.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -82,6 +82,8 @@ class EngineTest : public ::testing::Test {
   HWND window_ = nullptr;
 
  private:
+  // Whether a box or dialog is in front of the window.
+  bool ABoxIsOpen();
   std::unique_ptr<testing_support::TempHome> home_;
   std::unique_ptr<headless::Driver> driver_;
 };

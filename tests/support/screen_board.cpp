@@ -3,24 +3,28 @@
 
 #include <algorithm>
 
+#include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "platform/core/gdi.h"
 #include "platform/core/system.h"
 #include "platform/include/window.h"
 #include "render/play_screen.h"
 #include "render/primitives.h"
+#include "shell/main_window.h"
 #include "shell/shell_fields.h"
 
 namespace screen_support {
 
 namespace {
 
+// The game's own window procedure, but for its creation: SetUp does that work
+// itself, with a picture of its own and without the menu bar and the input
+// panel, so that the client area is the same in every test.
 LRESULT BoardProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    OnPaint(window);
+  if (message == WM_CREATE) {
     return 0;
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  return MainWndProc(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -48,6 +52,9 @@ bool IsMixOf(std::uint32_t pixel, std::uint32_t a, std::uint32_t b) {
 void BoardScreen::SetUp() {
   driver.Call([this] {
     GameState = GameRecord{};
+    // Idle, not Boot: a paint in Boot begins the game's start-up, which reads
+    // the player's files. Both show the picture alone.
+    GameState.phase = Idle;
     GameState.wordLength = 5;
     GameState.rowCount = 6;
     GameState.rowTimeLimit = 20;
@@ -87,7 +94,7 @@ void BoardScreen::SetUp() {
     CreateBoldFont();
     const RECT onScreen = platform::ScreenRect(window);
     client = POINT{onScreen.left, onScreen.top};
-    // The first paint, in Boot: the picture alone.
+    // The first paint: the picture alone.
     UpdateWindow(window);
   });
   H = LineHeight();
@@ -102,25 +109,17 @@ void BoardScreen::TearDown() {
 }
 
 void BoardScreen::StartWord(const char16_t* word) {
-  driver.Call([word] {
-    GameState.phase = Playing;
-    GameState.gameNumber = 1;
-    GameState.lives = 3;
-    GameState.score = 0;
-    GameState.currentRow = 1;
-    GameState.cursorColumn = 0;
-    for (int row = 0; row < MAX_ROWS; ++row) {
-      GameState.rowSeconds[row] = GameState.rowTimeLimit;
-      for (int column = 0; column < 5; ++column) {
-        GameState.letters[row][column] = u' ';
-        GameState.marks[row][column] = Unjudged;
-      }
-      GameState.letters[row][5] = 0;
-    }
-    for (int i = 0; i < 5; ++i) GameState.secretWord[i] = word[i];
-    GameState.letters[0][0] = word[0];
-    GameState.marks[0][0] = Exact;
+  driver.Call([this, word] {
+    // A list of this one word, so that the game's own draw takes it.
+    for (int i = 0; i < 5; ++i) GameState.wordText[i] = word[i];
+    GameState.wordText[5] = u'\r';
+    GameState.wordText[6] = u'\n';
+    GameState.wordCount = 1;
+    GameState.usedWords[1] = 0;
+    StartNewGame(window);
+    FullRepaint(window);
   });
+  driver.TakeTrace();
 }
 
 void BoardScreen::PutRow(int row, const char16_t* letters, const std::vector<int>& marks) {

@@ -1,5 +1,5 @@
-// Support for tests of the play and high-score screens: a window whose paints
-// go to the game's OnPaint, the shell fields set as window creation sets
+// Support for tests of the play and high-score screens: a window of the
+// game's own window procedure, the shell fields set as window creation sets
 // them, a recognisable background picture, and pixel checks on the headless
 // device screen in client coordinates.
 #pragma once
@@ -39,8 +39,9 @@ class BoardScreen : public ::testing::Test {
   // Set before SetUp to run without a picture.
   bool withPicture = true;
 
-  // A game in play: the word's first letter as clue, every other cell empty,
-  // currentRow 1, all rows at 20 seconds.
+  // A game in play, started by the game's own new game and first paint: the
+  // word's first letter as clue, every other cell empty, currentRow 1, all
+  // rows at 20 seconds, the row timer running (the trace is taken).
   void StartWord(const char16_t* word);
   // Types a guess into a row with the given marks (0 to 3).
   void PutRow(int row, const char16_t* letters, const std::vector<int>& marks);

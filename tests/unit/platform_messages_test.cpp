@@ -72,6 +72,51 @@ TEST_F(MessagesTest, TicksArriveEveryPeriodAndOnlyWhenTheClockMoves) {
   EXPECT_EQ(driver.Now(), 3599u);
 }
 
+// A machine that was busy or asleep past several periods: the ticks missed
+// come as one, at once, and the next is a full period after it, not on the
+// old beat. Times are from when the 1000 ms timer is set; 0: no tick.
+TEST_F(MessagesTest, TicksMissedWhileTheClockJumpedComeAsOne) {
+  struct Case {
+    DWORD jump;
+    DWORD lateTick;
+    DWORD nextTick;  // within the second after the jump
+  };
+  const Case cases[] = {
+      {3500, 3500, 4500},
+      {1000, 1000, 2000},
+      {999, 0, 1000},
+      {10000, 10000, 11000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("jump " + std::to_string(c.jump));
+    const DWORD start = driver.Now();
+    auto tick = [start](DWORD at) { return "tick 100 at " + std::to_string(start + at); };
+    driver.Call([this] { SetTimer(window, 100, 1000, nullptr); });
+    seen.clear();
+    driver.Jump(c.jump);
+    EXPECT_EQ(driver.Now(), start + c.jump);
+    EXPECT_EQ(seen, c.lateTick != 0 ? std::vector<std::string>{tick(c.lateTick)}
+                                    : std::vector<std::string>{});
+    seen.clear();
+    driver.Advance(1000);
+    EXPECT_EQ(seen, std::vector<std::string>{tick(c.nextTick)});
+    driver.Call([this] { KillTimer(window, 100); });
+  }
+}
+
+// Jumps that fall short of a tick move the clock and deliver nothing; the
+// beat stays where it was.
+TEST_F(MessagesTest, AJumpThatPassesNoTickOnlyMovesTheClock) {
+  driver.Call([this] { SetTimer(window, 100, 1000, nullptr); });
+  driver.Jump(400);
+  driver.Jump(400);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(driver.Now(), 800u);
+  driver.Advance(2200);
+  EXPECT_EQ(seen, (std::vector<std::string>{"tick 100 at 1000", "tick 100 at 2000",
+                                            "tick 100 at 3000"}));
+}
+
 TEST_F(MessagesTest, RestartBeginsAFullPeriodAndKillIsImmediate) {
   driver.Call([this] { SetTimer(window, 100, 1000, nullptr); });
   driver.Advance(700);
