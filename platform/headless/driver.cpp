@@ -2,6 +2,7 @@
 #include "platform/headless/driver.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -32,8 +33,10 @@ struct Driver::Shared : platform::EventSource,
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Item> inputs;
-  DWORD now = 0;     // the program's clock
-  DWORD target = 0;  // where the driver has moved the clock to
+  // The clock runs in 64 bits here, so that no wait, however long, wraps
+  // past a deadline; the program sees its low 32 bits, as a tick count.
+  std::uint64_t now = 0;     // the program's clock
+  std::uint64_t target = 0;  // where the driver has moved the clock to
   bool idle = false;
   bool finished = false;
   bool abandon = false;
@@ -43,7 +46,14 @@ struct Driver::Shared : platform::EventSource,
 
   DWORD Now() override {
     std::lock_guard<std::mutex> lock(mutex);
-    return now;
+    return static_cast<DWORD>(now);
+  }
+
+  // A deadline of the program's 32-bit clock on the 64-bit clock. The core
+  // fires every due timer before it waits, so a deadline it waits for lies
+  // ahead of now, by less than the clock's wrap.
+  std::uint64_t Deadline(DWORD deadline) const {
+    return now + static_cast<DWORD>(deadline - static_cast<DWORD>(now));
   }
 
   // Runs a queued call without the lock; false when the front is not a call.
@@ -89,18 +99,19 @@ struct Driver::Shared : platform::EventSource,
         inputs.pop_front();
         return true;
       }
-      if (deadline && static_cast<std::int32_t>(target - *deadline) >= 0) {
-        if (static_cast<std::int32_t>(*deadline - now) > 0) {
-          now = *deadline;
-        }
+      // The clock stops at the deadline, so that a timer fires at its time
+      // even when the driver moves the clock far beyond it at once.
+      const std::optional<std::uint64_t> due =
+          deadline ? std::optional<std::uint64_t>(Deadline(*deadline)) : std::nullopt;
+      if (due && target >= *due) {
+        now = *due;
         return false;
       }
       now = target;
       idle = true;
       changed.notify_all();
       changed.wait(lock, [&] {
-        return abandon || !inputs.empty() || target != now ||
-               (deadline && static_cast<std::int32_t>(target - *deadline) >= 0);
+        return abandon || !inputs.empty() || target != now || (due && target >= *due);
       });
       idle = false;
     }
@@ -182,9 +193,15 @@ void Driver::Call(std::function<void()> f) {
   Feed(std::move(items));
 }
 
-void Driver::Advance(DWORD ms) {
+void Driver::Advance(std::uint64_t ms) {
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (ms == 0) {
+      return;  // the program is idle already: nothing falls due
+    }
+    if (ms > kLongestAdvance - shared_->target) {
+      ms = kLongestAdvance - shared_->target;
+    }
     shared_->target += ms;
     if (shared_->finished) {
       shared_->now = shared_->target;
@@ -310,6 +327,11 @@ int Driver::ExitCode() const {
 }
 
 DWORD Driver::Now() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return static_cast<DWORD>(shared_->now);
+}
+
+std::uint64_t Driver::Elapsed() const {
   std::lock_guard<std::mutex> lock(shared_->mutex);
   return shared_->now;
 }
