@@ -1,5 +1,5 @@
 # Convenience entry points. Each target installs missing Debian packages first.
-.PHONY: all deps build run test sanitize check-layers install clean
+.PHONY: all deps build run test sanitize fuzz check-layers install clean
 
 all: build
 
@@ -21,9 +21,16 @@ sanitize: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
+# Each libFuzzer target for FUZZ_SECONDS (default 60); fails on any finding.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz
+
 # Game code may include only the platform's own headers.
 check-layers:
 	@scripts/check-layers
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz build-fuzz-coverage
