@@ -120,8 +120,18 @@ struct Soak {
   std::uint64_t sessions = 0;
   std::uint64_t solved = 0;
   std::uint64_t highScores = 0;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
   explicit Soak(std::uint64_t seed) : random(seed) {}
+
+  std::string Figures() const {
+    std::ostringstream out;
+    out << games << " games, " << steps << " steps, " << sessions << " starts, " << solved
+        << " words solved, " << highScores << " new high scores, "
+        << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
+        << " s";
+    return out.str();
+  }
 
   std::uint64_t Pick(std::uint64_t below) { return random() % below; }
 
@@ -214,6 +224,9 @@ struct Soak {
         if (games >= target) {
           return {};
         }
+        if (games % 1000 == 0) {
+          std::cout << "soak: " << Figures() << std::endl;  // a long run's progress
+        }
       }
       for (const std::string& line : driver.TakeTrace()) {
         solved += line.find("chimes.wav") != std::string::npos ? 1 : 0;
@@ -246,13 +259,8 @@ TEST(Soak, RandomGamesHoldTheGameRecordTogether) {
   std::cout << "soak: seed " << seed << " (SOAK_SEED=" << seed << " replays it), " << target
             << " games" << std::endl;
   Soak soak(seed);
-  const auto start = std::chrono::steady_clock::now();
   const std::string failure = soak.Run(target);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << "soak: " << soak.games << " games, " << soak.steps << " steps, " << soak.sessions
-            << " starts, " << soak.solved << " words solved, " << soak.highScores
-            << " new high scores, " << seconds << " s" << std::endl;
+  std::cout << "soak: " << soak.Figures() << std::endl;
   EXPECT_TRUE(failure.empty()) << "seed " << seed << ": " << failure;
 }
 
