@@ -23,7 +23,8 @@ sanitize: deps
 
 # Each libFuzzer target for FUZZ_SECONDS (default 60); fails on any finding.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@scripts/install-deps fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz
