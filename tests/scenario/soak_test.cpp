@@ -179,7 +179,8 @@ struct Soak {
           script.push_back(enter ? "key Enter" : "key Escape");
           driver.Key(enter ? VK_RETURN : VK_ESCAPE);
         }
-      } else if (roll < 27) {
+      } else if (roll < 27 || (GameState.phase == Idle && roll < 50)) {
+        // The menu; in Idle the only way on.
         const MenuCommand& command = kMenuCommands[Pick(std::size(kMenuCommands))];
         if (std::u16string(command.item) == u"Exit" && Pick(4) != 0) {
           continue;  // leave sessions long enough to play
@@ -192,7 +193,8 @@ struct Soak {
       } else if (roll < 32) {
         script.push_back("key Backspace");
         driver.Key(VK_BACK);
-      } else if (roll < 38) {
+      } else if (roll < 38 || (GameState.phase == Result && roll < 70)) {
+        // Enter; after a word the banner asks for it.
         script.push_back("key Enter");
         driver.Key(VK_RETURN);
       } else {
