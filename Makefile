@@ -1,5 +1,5 @@
 # Convenience entry points. Each target installs missing Debian packages first.
-.PHONY: all deps configure build game run test sanitize check-layers bench-desktop install deb clean
+.PHONY: all deps configure build game run test sanitize fuzz check-layers bench-desktop install deb clean
 
 # Where `make install` puts the game; DESTDIR, when set, is put before it.
 PREFIX ?= /usr/local
@@ -35,6 +35,14 @@ sanitize: deps
 bench-desktop: build
 	scripts/bench-desktop
 
+# Each libFuzzer target for FUZZ_SECONDS (default 60); fails on any finding.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz
+
 # Game code may include only the platform's own headers.
 check-layers:
 	@scripts/check-layers
@@ -50,4 +58,4 @@ deb: game
 	lintian --fail-on error build/tirvo_*.deb
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz build-fuzz-coverage

@@ -1,10 +1,13 @@
 // Files of the game's folder, with safe replacement of written files.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <random>
 #include <set>
 #include <string>
 
@@ -20,9 +23,17 @@ struct OpenFile {
   bool writing = false;
   bool failed = false;             // a write failed: the file must not replace the old one
   std::u16string gamePath;         // as the game named it, for the trace
-  std::string temporaryPath;       // where the writes go
+  std::string temporaryPath;       // where the writes go; empty for an unnamed file
   std::string finalPath;           // the file read, or what the temporary file replaces at close
 };
+
+// Characters of the six that end a temporary file's name.
+constexpr char kNameCharacters[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kSuffixLength = 6;
+// The one file that earlier builds of the game wrote through visible
+// temporary files NAME.XXXXXX; their left-overs are still cleared.
+constexpr char kEarlierTemporaryBase[] = "tirvo.ini";
 
 std::set<OpenFile*>& OpenFiles() {
   static auto* files = new std::set<OpenFile*>();
@@ -30,7 +41,92 @@ std::set<OpenFile*>& OpenFiles() {
 }
 
 platform::FileFault injectedFault = platform::FileFault::None;
+// Steps of a save left before the process is killed (0: never), for the
+// test that stops a save at every step.
+int stepsBeforeKill = 0;
+// Whether this process has cleared the left-overs of interrupted saves yet.
+bool sweptTemporaries = false;
 
+// Marks the end of one step (one system call) of a save.
+void Step() {
+  if (stepsBeforeKill > 0 && --stepsBeforeKill == 0) {
+    raise(SIGKILL);
+  }
+}
+
+std::string FolderOf(const std::string& filePath) {
+  const auto slash = filePath.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : filePath.substr(0, slash);
+}
+
+bool IsTemporarySuffix(const std::string& suffix) {
+  return suffix.size() == kSuffixLength &&
+         suffix.find_first_not_of(kNameCharacters) == std::string::npos;
+}
+
+// Whether a name in the player's folder is a temporary file of a save: a
+// hidden .NAME.XXXXXX (game files are never hidden, so these are all ours),
+// or a left-over of an earlier build.
+bool IsTemporaryName(const std::string& name) {
+  if (name.size() > kSuffixLength + 2 && name[0] == '.' &&
+      name[name.size() - kSuffixLength - 1] == '.') {
+    return IsTemporarySuffix(name.substr(name.size() - kSuffixLength));
+  }
+  const std::string earlier = std::string(kEarlierTemporaryBase) + ".";
+  return name.size() == earlier.size() + kSuffixLength && name.compare(0, earlier.size(), earlier) == 0 &&
+         IsTemporarySuffix(name.substr(earlier.size()));
+}
+
+// Clears, once a process, the temporary files that saves killed before
+// their commit left in the player's folder: only regular files of the player.
+void SweepTemporaries() {
+  if (sweptTemporaries) {
+    return;
+  }
+  sweptTemporaries = true;
+  const std::string folder = platform::UserDataFolder();
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) {
+    return;
+  }
+  const int folderDescriptor = dirfd(listing);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    struct stat info {};
+    if (IsTemporaryName(name) &&
+        fstatat(folderDescriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode) && info.st_uid == geteuid()) {
+      unlinkat(folderDescriptor, name.c_str(), 0);
+    }
+  }
+  closedir(listing);
+}
+
+std::string RandomSuffix() {
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kNameCharacters - 2);
+  std::string suffix;
+  for (std::size_t i = 0; i < kSuffixLength; ++i) {
+    suffix += kNameCharacters[pick(generator)];
+  }
+  return suffix;
+}
+
+// A new hidden temporary file beside the file it will replace, made with
+// mode 0666 so that the umask applies. Fills in its name.
+int CreateNamedTemporary(const std::string& finalPath, std::string& temporaryPath) {
+  const std::string folder = FolderOf(finalPath);
+  const std::string name = finalPath.substr(folder.size() + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporaryPath = folder + "/." + name + "." + RandomSuffix();
+    const int descriptor =
+        open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor >= 0 || errno != EEXIST) {
+      return descriptor;
+    }
+  }
+  return -1;
+}
 OpenFile* Lookup(HANDLE handle) {
   auto* file = static_cast<OpenFile*>(handle);
   return OpenFiles().count(file) != 0 ? file : nullptr;
@@ -42,16 +138,9 @@ void Trace(const char* kind, const std::u16string& gamePath, bool ok) {
 }
 
 HANDLE OpenForReading(const std::u16string& gamePath) {
+  SweepTemporaries();
   const auto path = platform::ResolveReadPath(gamePath);
-  int descriptor = -1;
-  if (path) {
-    descriptor = open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (descriptor >= 0 && (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))) {
-      close(descriptor);
-      descriptor = -1;
-    }
-  }
+  const int descriptor = path ? platform::OpenRegularFile(*path) : -1;
   Trace("read", gamePath, descriptor >= 0);
   if (descriptor < 0) {
     return INVALID_HANDLE_VALUE;
@@ -67,28 +156,82 @@ HANDLE OpenForReplacing(const std::u16string& gamePath) {
     Trace("write", gamePath, false);
     return INVALID_HANDLE_VALUE;
   }
-  std::string temporary = *path + ".XXXXXX";
-  const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+  SweepTemporaries();
+  // An unnamed file where the file system has them: a save cut short leaves
+  // nothing behind. Elsewhere a hidden named one, cleared at the next start.
+  std::string temporary;
+  int descriptor = -1;
+  if (injectedFault != platform::FileFault::NoUnnamedFiles) {
+    descriptor = open(FolderOf(*path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    Step();
+  }
+  if (descriptor < 0) {
+    descriptor = CreateNamedTemporary(*path, temporary);
+    Step();
+  }
   if (descriptor < 0) {
     Trace("write", gamePath, false);
     return INVALID_HANDLE_VALUE;
   }
-  fchmod(descriptor, 0644);
+  // A replaced file keeps its mode; a new one has 0666 less the umask.
+  struct stat old {};
+  if (stat(path->c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    fchmod(descriptor, old.st_mode & 07777);
+    Step();
+  }
   auto* file = new OpenFile{descriptor, true, false, gamePath, temporary, *path};
   OpenFiles().insert(file);
   return file;
 }
 
 void SyncFolder(const std::string& filePath) {
-  const auto slash = filePath.find_last_of('/');
-  if (slash == std::string::npos) {
-    return;
-  }
-  const int folder = open(filePath.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = open(FolderOf(filePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Step();
   if (folder >= 0) {
     fsync(folder);
+    Step();
     close(folder);
+    Step();
   }
+}
+
+// Puts the written file in place of the old one: an unnamed file gets a
+// hidden name first, since a link can't replace a file; then one rename.
+bool Commit(OpenFile& file) {
+  bool ok = !file.failed && injectedFault != platform::FileFault::Commit;
+  ok = (fsync(file.descriptor) == 0) && ok;
+  Step();
+  if (ok && file.temporaryPath.empty()) {
+    const std::string fromDescriptor = "/proc/self/fd/" + std::to_string(file.descriptor);
+    const std::string folder = FolderOf(file.finalPath);
+    const std::string name = file.finalPath.substr(folder.size() + 1);
+    bool linked = false;
+    for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
+      file.temporaryPath = folder + "/." + name + "." + RandomSuffix();
+      linked = linkat(AT_FDCWD, fromDescriptor.c_str(), AT_FDCWD, file.temporaryPath.c_str(),
+                      AT_SYMLINK_FOLLOW) == 0;
+      if (!linked && errno != EEXIST) {
+        break;
+      }
+    }
+    Step();
+    if (!linked) {
+      file.temporaryPath.clear();
+      ok = false;
+    }
+  }
+  ok = (close(file.descriptor) == 0) && ok;
+  Step();
+  if (ok && rename(file.temporaryPath.c_str(), file.finalPath.c_str()) != 0) {
+    ok = false;
+  }
+  Step();
+  if (ok) {
+    SyncFolder(file.finalPath);
+  } else if (!file.temporaryPath.empty()) {
+    unlink(file.temporaryPath.c_str());
+  }
+  return ok;
 }
 
 }  // namespace
@@ -159,6 +302,7 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* countWritt
       file->failed = true;
       return FALSE;
     }
+    Step();
     total += static_cast<DWORD>(put);
   }
   if (countWritten != nullptr) {
@@ -175,17 +319,7 @@ BOOL CloseHandle(HANDLE handle) {
   OpenFiles().erase(file);
   bool ok = true;
   if (file->writing) {
-    ok = !file->failed && injectedFault != platform::FileFault::Commit;
-    ok = (fsync(file->descriptor) == 0) && ok;
-    ok = (close(file->descriptor) == 0) && ok;
-    if (ok && rename(file->temporaryPath.c_str(), file->finalPath.c_str()) != 0) {
-      ok = false;
-    }
-    if (ok) {
-      SyncFolder(file->finalPath);
-    } else {
-      unlink(file->temporaryPath.c_str());
-    }
+    ok = Commit(*file);
     Trace("write", file->gamePath, ok);
   } else {
     close(file->descriptor);
@@ -219,16 +353,36 @@ namespace platform {
 
 void SetFileFaultForTests(FileFault fault) { injectedFault = fault; }
 
+void KillAfterFileStepsForTests(int steps) { stepsBeforeKill = steps; }
+
+int OpenRegularFile(const std::string& path) {
+  // Non-blocking, so that a FIFO or a device can't hold the open; anything
+  // but a regular file is refused. Reads then block as usual.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return -1;
+  }
+  struct stat info {};
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+      fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
 void CloseAllFiles() {
   for (OpenFile* file : OpenFiles()) {
     close(file->descriptor);
-    if (file->writing) {
+    if (file->writing && !file->temporaryPath.empty()) {
       unlink(file->temporaryPath.c_str());
     }
     delete file;
   }
   OpenFiles().clear();
   injectedFault = FileFault::None;
+  stepsBeforeKill = 0;
+  sweptTemporaries = false;  // the next use of the files is a new start
 }
 
 }  // namespace platform

@@ -34,9 +34,18 @@ void SetDataFolder(const std::string& folder);
 
 // Faults a test can ask the file service to pretend, since tests run as root
 // and permissions don't stop root.
-enum class FileFault { None, Write, Commit };
+// NoUnnamedFiles: the file system can't make unnamed files (O_TMPFILE).
+enum class FileFault { None, Write, Commit, NoUnnamedFiles };
 void SetFileFaultForTests(FileFault fault);
-// Closes every open file handle (between tests).
+// Kills the process (SIGKILL) at the end of the given step of a save, each
+// step one system call; 0: never. For a child process of a test.
+void KillAfterFileStepsForTests(int steps);
+// Closes every open file handle (between tests); the next use of the files
+// counts as a new start, which clears left-overs of interrupted saves.
 void CloseAllFiles();
+
+// Opens a file for reading without ever blocking on the open; -1 for
+// anything that isn't a regular file.
+int OpenRegularFile(const std::string& path);
 
 }  // namespace platform

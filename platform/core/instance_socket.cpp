@@ -9,20 +9,25 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 // How long a connection may take to send its one line before we give up on
-// it; the listener serves one connection at a time.
+// it; connections are served side by side.
 constexpr int kRequestTimeoutMs = 2000;
+// Connections waiting for their line at most; a newer one pushes out the
+// oldest.
+constexpr std::size_t kMostPending = 64;
 // A request is one short line; anything longer is not ours.
 constexpr std::size_t kLongestRequest = 32;
 
@@ -77,6 +82,14 @@ int Connect(const std::string& path) {
     return -1;
   }
   return connection;
+}
+
+// Whether the other end of a connection runs as our own user.
+bool PeerIsUs(int connection) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+         peer.uid == geteuid();
 }
 
 // The lock that serialises claims; released when the descriptor closes.
@@ -142,73 +155,123 @@ class SocketListener : public InstanceListener {
   }
 
  private:
+  // A connection that has not yet sent its line.
+  struct Pending {
+    int fd;
+    std::string line;
+    std::chrono::steady_clock::time_point deadline;
+  };
+
+  // Serves every connection at once, none waiting for another: each has
+  // its own deadline, and a flood of idle ones only pushes out the oldest.
   void Serve() {
+    std::vector<Pending> pending;
     for (;;) {
-      pollfd waits[2] = {{listening_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-      if (poll(waits, 2, -1) < 0) {
+      const auto now = std::chrono::steady_clock::now();
+      int timeout = -1;
+      for (const Pending& p : pending) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(p.deadline - now).count() + 1;
+        timeout = timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
+      }
+      std::vector<pollfd> waits = {{listening_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+      for (const Pending& p : pending) {
+        waits.push_back({p.fd, POLLIN, 0});
+      }
+      if (poll(waits.data(), waits.size(), timeout) < 0) {
         if (errno == EINTR) {
           continue;
         }
-        return;
+        break;
       }
       if (waits[1].revents != 0) {
-        return;
+        break;
       }
-      if ((waits[0].revents & POLLIN) == 0) {
-        continue;
+      // Judge the connections in the order they came, then take new ones.
+      bool raise = false;
+      std::vector<Pending> open;
+      for (std::size_t i = 0; i < pending.size(); ++i) {
+        Pending& p = pending[i];
+        const short events = waits[i + 2].revents;
+        Verdict verdict = Verdict::Waiting;
+        if (events != 0) {
+          verdict = ReadSome(p);
+        } else if (std::chrono::steady_clock::now() >= p.deadline) {
+          verdict = Verdict::Refused;
+        }
+        if (verdict == Verdict::Waiting) {
+          open.push_back(std::move(p));
+        } else {
+          close(p.fd);
+          raise = raise || verdict == Verdict::Raise;
+        }
       }
-      const int connection = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (connection < 0) {
-        continue;
+      pending = std::move(open);
+      if ((waits[0].revents & POLLIN) != 0) {
+        AcceptAll(pending);
       }
-      const bool raise = ReadsRaise(connection);
-      close(connection);
       if (raise && onRaise_) {
         onRaise_();
       }
     }
+    for (const Pending& p : pending) {
+      close(p.fd);
+    }
   }
 
-  // Whether the connection comes from our own user and says exactly "raise".
-  bool ReadsRaise(int connection) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-        peer.uid != geteuid()) {
-      return false;
-    }
-    std::string line;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs);
-    while (line.size() <= kLongestRequest) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            deadline - std::chrono::steady_clock::now())
-                            .count();
-      if (left <= 0) {
-        return false;
+  // Takes every connection waiting to be accepted; those of another user
+  // are closed at once.
+  void AcceptAll(std::vector<Pending>& pending) {
+    for (;;) {
+      const int connection = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (connection < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        return;  // none left (or a transient fault: poll says when to try again)
       }
-      pollfd waits[2] = {{connection, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-      const int ready = poll(waits, 2, static_cast<int>(left));
-      if (ready < 0 && errno == EINTR) {
+      ucred peer{};
+      socklen_t size = sizeof peer;
+      if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+          peer.uid != geteuid()) {
+        close(connection);
         continue;
       }
-      if (ready <= 0 || waits[1].revents != 0) {
-        return false;
+      if (pending.size() >= kMostPending) {
+        close(pending.front().fd);  // the oldest has waited longest for nothing
+        pending.erase(pending.begin());
       }
+      pending.push_back(Pending{connection, {},
+                                std::chrono::steady_clock::now() +
+                                    std::chrono::milliseconds(kRequestTimeoutMs)});
+    }
+  }
+
+  enum class Verdict { Waiting, Raise, Refused };
+
+  // Reads what a connection has sent; its line, once whole, must be exactly
+  // "raise".
+  static Verdict ReadSome(Pending& p) {
+    for (;;) {
       char buffer[kLongestRequest];
-      const ssize_t got = read(connection, buffer, sizeof buffer);
+      const ssize_t got = read(p.fd, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) {
         continue;
       }
-      if (got <= 0) {
-        return false;  // closed before the line ended
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return Verdict::Waiting;
       }
-      line.append(buffer, static_cast<std::size_t>(got));
-      if (line.find('\n') != std::string::npos) {
-        return line == kRaiseRequest;
+      if (got <= 0) {
+        return Verdict::Refused;  // closed before the line ended
+      }
+      p.line.append(buffer, static_cast<std::size_t>(got));
+      if (p.line.find('\n') != std::string::npos) {
+        return p.line == kRaiseRequest ? Verdict::Raise : Verdict::Refused;
+      }
+      if (p.line.size() > kLongestRequest) {
+        return Verdict::Refused;
       }
     }
-    return false;
   }
 
   std::string path_;
@@ -226,7 +289,8 @@ std::unique_ptr<InstanceListener> Listen(const std::string& path, std::function<
   if (!FillAddress(path, &address)) {
     return nullptr;
   }
-  const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking: the listener takes every waiting connection, then polls.
+  const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listening < 0) {
     return nullptr;
   }
@@ -280,7 +344,19 @@ std::optional<std::string> InstanceSocketPath() {
 InstanceClaim ClaimInstance(const std::string& path, std::function<void()> onRaise) {
   InstanceClaim claim;
   ClaimLock lock(path + ".lock");
+  // Only a socket of our own, closed to others, is ever talked to: a link
+  // or anything else there is left alone, and this start plays on its own.
+  struct stat found {};
+  if (lstat(path.c_str(), &found) == 0 &&
+      (!S_ISSOCK(found.st_mode) || found.st_uid != geteuid() || (found.st_mode & 077) != 0)) {
+    return claim;
+  }
   claim.connection = Connect(path);
+  if (claim.connection >= 0 && !PeerIsUs(claim.connection)) {
+    close(claim.connection);
+    claim.connection = -1;
+    return claim;
+  }
   if (claim.connection >= 0) {
     return claim;
   }

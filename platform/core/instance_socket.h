@@ -26,6 +26,7 @@ std::optional<std::string> InstanceSocketPath();
 
 // Serves the socket of the first start. Each connection from the same user
 // that sends exactly "raise\n" calls onRaise, on the listener's own thread.
+// Connections are served side by side: an idle one holds up no other.
 // Destroying it stops the thread and removes the socket file.
 class InstanceListener {
  public:
@@ -41,7 +42,9 @@ struct InstanceClaim {
 };
 
 // Connects to the game listening at `path`, or, when none answers, removes a
-// stale socket file and starts listening there. Two starts at once are
+// stale socket file and starts listening there. Anything at `path` but a
+// socket of our own user, closed to others (a link, a file, someone else's
+// socket), is left alone and neither connected to nor listened at. Two starts at once are
 // serialised by a lock file beside the socket, so exactly one of them listens.
 InstanceClaim ClaimInstance(const std::string& path, std::function<void()> onRaise);
 

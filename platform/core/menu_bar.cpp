@@ -587,6 +587,35 @@ std::optional<POINT> MenuItemCentre(const std::u16string& label) {
   return std::nullopt;
 }
 
+std::optional<MenuBarDescription> ReadMenuBarDescription(HINSTANCE module, UINT id) {
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(static_cast<WORD>(id)), RT_RCDATA);
+  const auto* words = static_cast<const WORD*>(LoadResource(module, found));
+  const std::size_t wordCount = SizeofResource(module, found) / sizeof(WORD);
+  if (words == nullptr || wordCount < kHeaderWords ||
+      wordCount < kHeaderWords + std::size_t{words[1]} * kButtonWords) {
+    return std::nullopt;
+  }
+  MenuBarDescription description;
+  description.menu = static_cast<const MENUTEMPLATE*>(
+      LoadResource(module, FindResourceW(module, MAKEINTRESOURCEW(words[0]), RT_MENU)));
+  if (description.menu == nullptr) {
+    return std::nullopt;
+  }
+  for (WORD i = 0; i < words[1]; ++i) {
+    const WORD* word = words + kHeaderWords + i * kButtonWords;
+    MenuBarDescription::Button button;
+    WCHAR label[100];
+    LoadStringW(module, word[4], label, 100);
+    button.label = label;
+    button.command = word[1];
+    button.enabled = (word[2] & kButtonEnabled) != 0;
+    button.dropDown = (word[3] & kButtonDropDown) != 0;
+    button.popup = word[6];
+    description.buttons.push_back(std::move(button));
+  }
+  return description;
+}
+
 void RefreshMenuBars() {
   for (const auto& w : Sys().windows) {
     if (w->className == kMenuBarClass) {
@@ -605,37 +634,25 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     return FALSE;
   }
   info->hwndMB = nullptr;
-  HRSRC description = FindResourceW(
-      info->hInstRes, MAKEINTRESOURCEW(static_cast<WORD>(info->nToolBarId)), RT_RCDATA);
-  const auto* words = static_cast<const WORD*>(LoadResource(info->hInstRes, description));
-  const std::size_t wordCount = SizeofResource(info->hInstRes, description) / sizeof(WORD);
-  if (words == nullptr || wordCount < kHeaderWords ||
-      wordCount < kHeaderWords + std::size_t{words[1]} * kButtonWords) {
+  const std::optional<MenuBarDescription> description =
+      ReadMenuBarDescription(info->hInstRes, info->nToolBarId);
+  if (!description) {
     return FALSE;
   }
-  const auto* menu = static_cast<const MENUTEMPLATE*>(LoadResource(
-      info->hInstRes, FindResourceW(info->hInstRes, MAKEINTRESOURCEW(words[0]), RT_MENU)));
-  if (menu == nullptr) {
-    return FALSE;
-  }
-
   auto state = std::make_shared<MenuBarState>();
-  for (int i = 0; i < menu->popupCount; ++i) {
-    state->popups.push_back(MenuFromTemplate(menu->popups[i]));
+  for (int i = 0; i < description->menu->popupCount; ++i) {
+    state->popups.push_back(MenuFromTemplate(description->menu->popups[i]));
   }
   // Buttons from the left, each as wide as its label; the keyboard button at
   // the right end.
   int x = 0;
-  for (WORD i = 0; i < words[1]; ++i) {
-    const WORD* word = words + kHeaderWords + i * kButtonWords;
+  for (const MenuBarDescription::Button& described : description->buttons) {
     BarButton button;
-    WCHAR label[100];
-    LoadStringW(info->hInstRes, word[4], label, 100);
-    button.label = label;
-    button.command = word[1];
-    button.enabled = (word[2] & kButtonEnabled) != 0;
-    button.dropDown = (word[3] & kButtonDropDown) != 0;
-    button.popup = word[6];
+    button.label = described.label;
+    button.command = described.command;
+    button.enabled = described.enabled;
+    button.dropDown = described.dropDown;
+    button.popup = described.popup;
     const int width = chrome::Measure(button.label, true).cx + 2 * kButtonPadding;
     button.rect = RECT{x, 0, x + width, kBarHeight};
     x += width;

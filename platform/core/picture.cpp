@@ -35,7 +35,9 @@ std::uint32_t PixelOf(const GifColorType& color) {
 HBITMAP LoadGifPicture(const std::string& file) {
   GifFile reader;
   int error = 0;
-  reader.gif = DGifOpenFileName(file.c_str(), &error);
+  const int descriptor = OpenRegularFile(file);
+  if (descriptor < 0) return nullptr;
+  reader.gif = DGifOpenFileHandle(descriptor, &error);  // owns the descriptor from here
   if (reader.gif == nullptr) return nullptr;
   GifFileType* gif = reader.gif;
   // A file cut short or damaged anywhere is broken as a whole: no half picture.

@@ -11,6 +11,8 @@
 #include "platform/include/dialogs.h"
 #include "platform/include/types.h"
 
+struct MENUTEMPLATE;
+
 // A menu as game code holds it (HMENU): the items of one popup and their
 // check marks.
 struct MenuObject {
@@ -54,6 +56,23 @@ std::optional<POINT> MenuButtonCentre(const std::u16string& label);
 std::optional<POINT> MenuItemCentre(const std::u16string& label);
 // The menu bars repaint their keyboard button (the input panel went up or down).
 void RefreshMenuBars();
+
+// A menu bar as its RCDATA description gives it, before anything is made:
+// the menu its buttons open and each button.
+struct MenuBarDescription {
+  struct Button {
+    std::u16string label;
+    WORD command = 0;
+    bool enabled = true;
+    bool dropDown = false;
+    int popup = -1;  // index into the menu's popups
+  };
+  const MENUTEMPLATE* menu = nullptr;
+  std::vector<Button> buttons;
+};
+// Reads the description numbered `id`; nothing when it is missing, cut
+// short or names no menu.
+std::optional<MenuBarDescription> ReadMenuBarDescription(HINSTANCE module, UINT id);
 
 // dialogs.cpp
 // How a dialog is run: game dialogs and message boxes alike.

@@ -1,4 +1,6 @@
 // Sound effects through the backend's audio.
+#include <unistd.h>
+
 #include "platform/core/backend.h"
 #include "platform/core/folders.h"
 #include "platform/core/system.h"
@@ -11,6 +13,12 @@ BOOL PlaySoundW(LPCWSTR path, HMODULE, DWORD) {
   if (!file) {
     return FALSE;
   }
+  // Only a regular file is handed on: opening anything else could block.
+  const int descriptor = platform::OpenRegularFile(*file);
+  if (descriptor < 0) {
+    return FALSE;
+  }
+  close(descriptor);
   if (platform::Audio* audio = platform::CurrentBackend().audio) {
     audio->Play(*file);
   }

@@ -1,7 +1,9 @@
 // The lockstep driver and the headless backend it installs.
 #include "platform/headless/driver.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -32,8 +34,10 @@ struct Driver::Shared : platform::EventSource,
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Item> inputs;
-  DWORD now = 0;     // the program's clock
-  DWORD target = 0;  // where the driver has moved the clock to
+  // The clock runs in 64 bits here, so that no wait, however long, wraps
+  // past a deadline; the program sees its low 32 bits, as a tick count.
+  std::uint64_t now = 0;     // the program's clock
+  std::uint64_t target = 0;  // where the driver has moved the clock to
   bool jumped = false;  // the clock goes to target at once (Jump)
   bool idle = false;
   bool finished = false;
@@ -44,7 +48,14 @@ struct Driver::Shared : platform::EventSource,
 
   DWORD Now() override {
     std::lock_guard<std::mutex> lock(mutex);
-    return now;
+    return static_cast<DWORD>(now);
+  }
+
+  // A deadline of the program's 32-bit clock on the 64-bit clock. The core
+  // fires every due timer before it waits, so a deadline it waits for lies
+  // ahead of now, by less than the clock's wrap.
+  std::uint64_t Deadline(DWORD deadline) const {
+    return now + static_cast<DWORD>(deadline - static_cast<DWORD>(now));
   }
 
   // Runs a queued call without the lock; false when the front is not a call.
@@ -90,22 +101,25 @@ struct Driver::Shared : platform::EventSource,
         inputs.pop_front();
         return true;
       }
+      // The clock stops at the deadline, so that a timer fires at its time
+      // even when the driver moves the clock far beyond it at once. A jump
+      // moves it past the deadline instead, and the tick comes late. The
+      // deadline is read against the clock before the jump.
+      const std::optional<std::uint64_t> due =
+          deadline ? std::optional<std::uint64_t>(Deadline(*deadline)) : std::nullopt;
       if (jumped) {
         now = target;
         jumped = false;
       }
-      if (deadline && static_cast<std::int32_t>(target - *deadline) >= 0) {
-        if (static_cast<std::int32_t>(*deadline - now) > 0) {
-          now = *deadline;
-        }
+      if (due && target >= *due) {
+        now = std::max(now, *due);
         return false;
       }
       now = target;
       idle = true;
       changed.notify_all();
       changed.wait(lock, [&] {
-        return abandon || !inputs.empty() || target != now || jumped ||
-               (deadline && static_cast<std::int32_t>(target - *deadline) >= 0);
+        return abandon || !inputs.empty() || target != now || jumped || (due && target >= *due);
       });
       idle = false;
     }
@@ -189,9 +203,15 @@ void Driver::Call(std::function<void()> f) {
   Feed(std::move(items));
 }
 
-void Driver::Advance(DWORD ms) {
+void Driver::Advance(std::uint64_t ms) {
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (ms == 0) {
+      return;  // the program is idle already: nothing falls due
+    }
+    if (ms > kLongestAdvance - shared_->target) {
+      ms = kLongestAdvance - shared_->target;
+    }
     shared_->target += ms;
     if (shared_->finished) {
       shared_->now = shared_->target;
@@ -332,6 +352,11 @@ int Driver::ExitCode() const {
 }
 
 DWORD Driver::Now() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return static_cast<DWORD>(shared_->now);
+}
+
+std::uint64_t Driver::Elapsed() const {
   std::lock_guard<std::mutex> lock(shared_->mutex);
   return shared_->now;
 }

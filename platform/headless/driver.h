@@ -4,6 +4,7 @@
 // for input in its message loop or in a nested box loop) before it returns.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ struct DriverOptions {
   DWORD clockStart = 0;
 };
 
+// The furthest the clock goes: far beyond any game, and short of overflow.
+constexpr std::uint64_t kLongestAdvance = std::uint64_t{1} << 62;
+
 class Driver {
  public:
   // Resets the platform, sets the clock to its start and starts the program; returns
@@ -38,8 +42,9 @@ class Driver {
   // Runs f on the program thread, as a message handler would run; returns when
   // the program is idle again (possibly inside a box that f opened).
   void Call(std::function<void()> f);
-  // Moves the clock on, delivering every tick that falls due, in order.
-  void Advance(DWORD ms);
+  // Moves the clock on, delivering every tick that falls due, in order. The
+  // clock stops at kLongestAdvance; 0 does nothing.
+  void Advance(std::uint64_t ms);
   // Moves the clock on at once, as when the machine was busy or asleep: the
   // program next reads the new time, so ticks missed meanwhile come late.
   void Jump(DWORD ms);
@@ -62,7 +67,10 @@ class Driver {
 
   bool Finished() const;
   int ExitCode() const;
+  // The program's clock, a 32-bit tick count that wraps.
   DWORD Now() const;
+  // Milliseconds since the start, in full.
+  std::uint64_t Elapsed() const;
   // Trace lines "MS KIND FIELDS" since the start (or the last TakeTrace).
   std::vector<std::string> Trace() const;
   std::vector<std::string> TakeTrace();

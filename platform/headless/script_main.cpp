@@ -1,5 +1,6 @@
 // tirvo-script SCRIPT: runs the real game on the headless backend, driven by
 // a script of inputs, and prints the trace of its effects.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "engine/game_state.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
+#include "platform/headless/script_reader.h"
 #include "platform/include/window.h"
 
 namespace {
@@ -59,7 +61,7 @@ char MarkLetter(int mark) {
   }
 }
 
-void PrintState(DWORD now) {
+void PrintState(std::uint64_t now) {
   const GameRecord& g = GameState;
   std::string seconds;
   for (int i = 0; i < MAX_ROWS; ++i) {
@@ -69,9 +71,9 @@ void PrintState(DWORD now) {
   for (int i = 0; i < 5; ++i) {
     word += Printable(g.secretWord[i]);
   }
-  std::printf("%u state phase=%s game=%d lives=%d score=%d row=%d column=%d level=%d sound=%d "
+  std::printf("%llu state phase=%s game=%d lives=%d score=%d row=%d column=%d level=%d sound=%d "
               "limit=%d seconds=%s word=%s\n",
-              now, PhaseName(g.phase), g.gameNumber, g.lives, g.score, g.currentRow,
+              static_cast<unsigned long long>(now), PhaseName(g.phase), g.gameNumber, g.lives, g.score, g.currentRow,
               g.cursorColumn, g.level, g.soundOn, g.rowTimeLimit, seconds.c_str(), word.c_str());
   for (int row = 0; row < MAX_ROWS; ++row) {
     std::string letters;
@@ -80,30 +82,9 @@ void PrintState(DWORD now) {
       letters += Printable(g.letters[row][column]);
       marks += MarkLetter(g.marks[row][column]);
     }
-    std::printf("%u row %d %s %s\n", now, row, letters.c_str(), marks.c_str());
+    std::printf("%llu row %d %s %s\n", static_cast<unsigned long long>(now), row, letters.c_str(), marks.c_str());
   }
 }
-
-struct KeyName {
-  WORD key;
-  bool control;
-  bool alt;
-};
-
-const std::map<std::string, KeyName>& KeyNames() {
-  static const std::map<std::string, KeyName> names = {
-      {"Enter", {VK_RETURN, false, false}},  {"Backspace", {VK_BACK, false, false}},
-      {"Escape", {VK_ESCAPE, false, false}}, {"Tab", {VK_TAB, false, false}},
-      {"Space", {VK_SPACE, false, false}},   {"Up", {VK_UP, false, false}},
-      {"Down", {VK_DOWN, false, false}},     {"Left", {VK_LEFT, false, false}},
-      {"Right", {VK_RIGHT, false, false}},   {"F1", {VK_F1, false, false}},
-      {"Ctrl+A", {'A', true, false}},        {"Ctrl+Q", {'Q', true, false}},
-      {"Alt+G", {'G', false, true}},         {"Alt+O", {'O', false, true}},
-  };
-  return names;
-}
-
-std::u16string Wide(const std::string& text) { return platform::FromUtf8(text); }
 
 int RunTirvo() {
   GameState = GameRecord{};
@@ -140,75 +121,57 @@ int main(int argc, char** argv) {
   int lineNumber = 0;
   while (std::getline(script, line)) {
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
+    auto read = headless::ReadScriptLine(line);
+    if (auto* why = std::get_if<std::string>(&read)) {
+      return Fail(lineNumber, line, *why);
     }
-    const auto first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') {
-      continue;
-    }
-    std::istringstream words(line.substr(first));
-    std::string verb;
-    words >> verb;
-    std::string rest;
-    std::getline(words, rest);
-    if (!rest.empty() && rest[0] == ' ') {
-      rest.erase(0, 1);
-    }
-    if (verb == "type") {
-      driver.Type(Wide(rest));
-    } else if (verb == "key") {
-      const auto found = KeyNames().find(rest);
-      if (found == KeyNames().end()) {
-        return Fail(lineNumber, line, "unknown key");
-      }
-      driver.Key(found->second.key, found->second.control, found->second.alt);
-    } else if (verb == "tap") {
-      int x = 0;
-      int y = 0;
-      std::istringstream numbers(rest);
-      if (!(numbers >> x >> y)) {
-        return Fail(lineNumber, line, "tap takes X Y");
-      }
-      driver.Tap(x, y);
-    } else if (verb == "wait") {
-      std::istringstream numbers(rest);
-      long long ms = -1;
-      if (!(numbers >> ms) || ms < 0) {
-        return Fail(lineNumber, line, "wait takes milliseconds");
-      }
-      driver.Advance(static_cast<DWORD>(ms));
-    } else if (verb == "menu") {
-      std::istringstream names(rest);
-      std::string popup;
-      std::string item;
-      names >> popup;
-      std::getline(names, item);
-      if (!item.empty() && item[0] == ' ') {
-        item.erase(0, 1);
-      }
-      if (popup.empty() || item.empty() || !driver.ChooseMenuItem(Wide(popup), Wide(item))) {
-        return Fail(lineNumber, line, "no such menu item");
-      }
-    } else if (verb == "press") {
-      if (!driver.Press(Wide(rest))) {
-        return Fail(lineNumber, line, "no such button");
-      }
-    } else if (verb == "select") {
-      if (!driver.Select(Wide(rest))) {
-        return Fail(lineNumber, line, "no such radio button");
-      }
-    } else if (verb == "shot") {
-      if (rest.empty() || !driver.SaveScreenshot(rest)) {
-        return Fail(lineNumber, line, "cannot write the screenshot");
-      }
-    } else if (verb == "state") {
-      FlushTrace(driver);
-      PrintState(driver.Now());
-    } else if (verb == "quit") {
-      break;
-    } else {
-      return Fail(lineNumber, line, "unknown line");
+    const headless::ScriptStep& step = std::get<headless::ScriptStep>(read);
+    using Kind = headless::ScriptStep::Kind;
+    switch (step.kind) {
+      case Kind::Nothing:
+        continue;
+      case Kind::Type:
+        driver.Type(step.text);
+        break;
+      case Kind::Key:
+        driver.Key(step.key, step.control, step.alt);
+        break;
+      case Kind::Tap:
+        driver.Tap(step.x, step.y);
+        break;
+      case Kind::Wait:
+        if (step.ms > headless::kLongestAdvance - driver.Elapsed()) {
+          return Fail(lineNumber, line, "wait goes past the end of the clock");
+        }
+        driver.Advance(step.ms);
+        break;
+      case Kind::Menu:
+        if (!driver.ChooseMenuItem(step.text, step.item)) {
+          return Fail(lineNumber, line, "no such menu item");
+        }
+        break;
+      case Kind::Press:
+        if (!driver.Press(step.text)) {
+          return Fail(lineNumber, line, "no such button");
+        }
+        break;
+      case Kind::Select:
+        if (!driver.Select(step.text)) {
+          return Fail(lineNumber, line, "no such radio button");
+        }
+        break;
+      case Kind::Shot:
+        if (!driver.SaveScreenshot(step.file)) {
+          return Fail(lineNumber, line, "cannot write the screenshot");
+        }
+        break;
+      case Kind::State:
+        FlushTrace(driver);
+        PrintState(driver.Elapsed());
+        break;
+      case Kind::Quit:
+        FlushTrace(driver);
+        return 0;
     }
     FlushTrace(driver);
   }

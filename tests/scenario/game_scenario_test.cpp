@@ -1,11 +1,14 @@
 // Whole games played through the real program, as a player would: keys,
 // taps, menus and the clock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "engine/game_state.h"
+#include "platform/core/system.h"
 #include "platform/include/window.h"
 #include "tests/support/game_session.h"
 
@@ -327,6 +330,32 @@ TEST(Commands, HelpOpensTheHelpPageWithoutPausing) {
 }  // namespace
 
 namespace {
+
+// FIFOs with no writer, named like the game's files in both folders: the
+// start-up reports the word list and goes on instead of waiting for ever.
+TEST(StartUp, FifosNamedLikeTheGamesFilesAreRefusedNotWaitedFor) {
+  testing_support::TempHome home;
+  std::filesystem::create_directories(home.GameFolder());
+  for (const std::string& folder : {home.GameFolder(), home.InstalledData()}) {
+    for (const char* name : {"tirvowords.txt", "tirvo.ini", "tirvo.gif"}) {
+      ASSERT_EQ(mkfifo((folder + "/" + name).c_str(), 0600), 0);
+    }
+  }
+  headless::Driver driver(
+      [] {
+        GameState = GameRecord{};
+        return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
+      },
+      {home.InstalledData()});
+  const auto trace = driver.Trace();
+  EXPECT_NE(std::find(trace.begin(), trace.end(),
+                      "0 box \" File Read Error\" \"Error reading words file\" 0x0"),
+            trace.end());
+  ASSERT_TRUE(driver.Press(u"OK"));
+  EXPECT_EQ(GameState.phase, Idle);
+  EXPECT_EQ(GameState.level, Novice) << "the settings fell back to the defaults";
+  EXPECT_TRUE(driver.Press(u"No")) << "the welcome prompt follows";
+}
 
 TEST(StartUp, WithNoWordListAnywhereItIsReportedOnceAndNoGameStarts) {
   GameSession game{GameSession::WithoutWordList{}};

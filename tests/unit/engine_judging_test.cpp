@@ -9,6 +9,7 @@
 #include "engine/colors.h"
 #include "engine/game_state.h"
 #include "engine/judging.h"
+#include "platform/core/system.h"
 #include "store/settings.h"
 #include "tests/support/engine_fixture.h"
 
@@ -291,7 +292,11 @@ TEST_P(HighScoreTest, GameOverRecordsOnlyABetterScore) {
   EXPECT_TRUE(HasEffect(effects, SoundEffect("clap.wav")));
   EXPECT_TRUE(HasEffect(effects, "box \" High Score\" \"Congrats - new High Score!\" 0x0"));
   EXPECT_FALSE(HasEffect(effects, "write"));
+  // As designed: the box comes before the phase moves on, so it is open
+  // while the record says Playing with no life left and no row timer.
   EXPECT_EQ(GameState.phase, Playing);
+  EXPECT_EQ(GameState.lives, 0);
+  EXPECT_TRUE(platform::Sys().timers.empty()) << "no row timer runs behind the box";
   EXPECT_EQ(GameState.highScores[c.level - 1], c.score);
   ASSERT_TRUE(Driver().Press(u"OK"));
 

@@ -2,12 +2,18 @@
 // refused paths, and the safe replacement of a written file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/core/folders.h"
 #include "platform/headless/driver.h"
 #include "platform/include/file.h"
+#include "platform/include/shell.h"
+#include "platform/include/sound.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -166,6 +172,111 @@ TEST_F(FilesTest, AFolderThatCannotBeMadeFailsTheOpen) {
   BOOL wrote = TRUE;
   EXPECT_FALSE(WriteGameFile(u"\\Program Files\\Tirvo\\tirvo.ini", "x", &wrote));
   EXPECT_FALSE(wrote);
+}
+
+// The names in the player's folder.
+std::set<std::string> FolderNames(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// Both ways of writing a new file: unnamed until its commit, and named
+// where the file system can't make unnamed files.
+class ReplaceTest : public FilesTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) {
+      platform::SetFileFaultForTests(platform::FileFault::NoUnnamedFiles);
+    }
+  }
+};
+
+TEST_P(ReplaceTest, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
+  struct Case {
+    mode_t oldMode;  // 0: no old file
+    mode_t umask;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {0600, 022, 0600}, {0640, 077, 0640}, {0666, 077, 0666},
+      {0, 022, 0644},    {0, 077, 0600},    {0, 0, 0666},
+  };
+  const std::string path = home.GameFolder() + "/tirvo.ini";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << "old " << c.oldMode << " umask " << c.umask);
+    std::filesystem::remove(path);
+    if (c.oldMode != 0) {
+      home.WriteGameFile("tirvo.ini", "old");
+      chmod(path.c_str(), c.oldMode);
+    }
+    const mode_t previous = umask(c.umask);
+    const BOOL saved = WriteGameFile(u"\\Program Files\\Tirvo\\tirvo.ini", "new");
+    umask(previous);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(ModeOf(path), c.expected);
+    EXPECT_EQ(FolderNames(home.GameFolder()), std::set<std::string>{"tirvo.ini"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReplaceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Named" : "Unnamed"; });
+
+TEST_F(FilesTest, ANewStartClearsTemporaryFilesOfInterruptedSavesAndNothingElse) {
+  const char* leftOvers[] = {".tirvo.ini.Ab3xYz", ".tirvo.ini.000000", "tirvo.ini.q8RtZ1",
+                             ".tirvowords.txt.aBcDeF"};
+  const char* kept[] = {"tirvo.ini",          "tirvowords.txt.backup", "tirvo.ini.bak",
+                        ".tirvo.ini.toolong", "tirvo.gif.Ab3xYz",      ".tirvo.ini.Ab-xYz",
+                        "notes"};
+  for (const char* name : leftOvers) {
+    home.WriteGameFile(name, "partial");
+  }
+  for (const char* name : kept) {
+    home.WriteGameFile(name, "keep");
+  }
+  std::filesystem::create_directory(home.GameFolder() + "/.tirvo.ini.Folder");
+  std::set<std::string> expected(std::begin(kept), std::end(kept));
+  expected.insert(".tirvo.ini.Folder");
+
+  headless::Driver restarted{headless::IdleProgram, {home.InstalledData()}};
+  BOOL ok = FALSE;
+  EXPECT_EQ(ReadGameFile(u"\\Program Files\\Tirvo\\tirvo.ini", &ok), "keep");
+  EXPECT_EQ(FolderNames(home.GameFolder()), expected);
+}
+
+// Nothing that isn't a regular file is ever opened in a way that could
+// block: a FIFO with no writer named like each game file is refused at once.
+TEST_F(FilesTest, AFifoOrOtherNonRegularFileIsRefusedWithoutBlocking) {
+  std::filesystem::create_directories(home.GameFolder());
+  std::filesystem::create_directories(home.InstalledData());
+  for (const std::string& folder : {home.GameFolder(), home.InstalledData()}) {
+    for (const char* name : {"tirvo.ini", "tirvowords.txt", "tirvo.gif", "ding.wav"}) {
+      ASSERT_EQ(mkfifo((folder + "/" + name).c_str(), 0600), 0);
+    }
+  }
+  std::filesystem::create_directory(home.InstalledData() + "/folder.txt");
+  for (const char16_t* path : {u"\\Program Files\\Tirvo\\tirvo.ini",
+                               u"\\Program Files\\Tirvo\\tirvowords.txt",
+                               u"\\Program Files\\Tirvo\\folder.txt"}) {
+    BOOL ok = TRUE;
+    ReadGameFile(path, &ok);
+    EXPECT_FALSE(ok);
+  }
+  EXPECT_EQ(SHLoadImageFile(u"\\Program Files\\Tirvo\\tirvo.gif"), nullptr);
+  EXPECT_FALSE(PlaySoundW(u"\\Program Files\\Tirvo\\ding.wav", nullptr, SND_ASYNC));
+  // A save replaces the FIFO with a regular file.
+  EXPECT_TRUE(WriteGameFile(u"\\Program Files\\Tirvo\\tirvo.ini", "new"));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(home.GameFolder() + "/tirvo.ini", &bytes));
+  EXPECT_EQ(bytes, "new");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/instance_socket.h"
 
@@ -195,6 +196,7 @@ TEST_F(InstanceClaimTest, TakesOverTheSocketOfAGameThatDiedButNoOtherFile) {
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(bind(dead, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);  // as every game makes its socket
     close(dead);
   }
   platform::InstanceClaim claim = platform::ClaimInstance(path, raises.Callback());
@@ -249,8 +251,8 @@ TEST_F(InstanceClaimTest, AcceptsOnlyTheRaiseLine) {
   for (const char* request : ignored) {
     EXPECT_TRUE(SendBytes(path, request)) << request;
   }
-  // The listener serves connections in order: once this one is heard, every
-  // one before it has been judged.
+  // Connections are judged in the order they came: once this one is heard,
+  // every one before it has been judged.
   EXPECT_TRUE(SendBytes(path, "raise\n"));
   ASSERT_TRUE(raises.WaitFor(1));
   EXPECT_EQ(raises.Count(), 1);
@@ -292,6 +294,80 @@ TEST(InstanceSocketTest, FailsCleanlyWithoutAConnectionOrAUsablePath) {
   platform::InstanceClaim claim = platform::ClaimInstance(longPath, nullptr);
   EXPECT_EQ(claim.listener, nullptr);
   EXPECT_EQ(claim.connection, -1);
+}
+
+// A listener elsewhere stands for whatever a planted path could lead to.
+TEST_F(InstanceClaimTest, TalksOnlyToASocketOfOurOwnAndThenPlaysOnItsOwn) {
+  const std::string elsewhere = temp.Path() + "/elsewhere.sock";
+  platform::InstanceClaim target = platform::ClaimInstance(elsewhere, raises.Callback());
+  ASSERT_NE(target.listener, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a link to a socket", [&] { fs::create_symlink(elsewhere, path); }},
+      {"a link to nowhere", [&] { fs::create_symlink(temp.Path() + "/none", path); }},
+      {"a regular file", [&] { std::ofstream(path) << "raise\n"; }},
+      {"a socket open to others", [&] {
+         platform::InstanceClaim other = platform::ClaimInstance(path, raises.Callback());
+         ASSERT_NE(other.listener, nullptr);
+         other.listener.release();  // keeps serving, like another game's socket
+         ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path);
+    c.plant();
+    const auto before = fs::symlink_status(path).type();
+    platform::InstanceClaim claim = platform::ClaimInstance(path, nullptr);
+    EXPECT_EQ(claim.connection, -1);
+    EXPECT_EQ(claim.listener, nullptr);
+    EXPECT_EQ(fs::symlink_status(path).type(), before) << "what was there is left alone";
+  }
+  // A socket of another user (needs root to give it away).
+  if (geteuid() == 0) {
+    fs::remove(path);
+    platform::InstanceClaim other = platform::ClaimInstance(path, raises.Callback());
+    ASSERT_NE(other.listener, nullptr);
+    ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0);
+    platform::InstanceClaim claim = platform::ClaimInstance(path, nullptr);
+    EXPECT_EQ(claim.connection, -1);
+    EXPECT_EQ(claim.listener, nullptr);
+    ASSERT_EQ(lchown(path.c_str(), 0, 0), 0);
+  }
+  EXPECT_EQ(raises.Count(), 0) << "nothing was asked of a socket found through a planted path";
+}
+
+TEST_F(InstanceClaimTest, IdleConnectionsHoldUpNoOther) {
+  platform::InstanceClaim claim = platform::ClaimInstance(path, raises.Callback());
+  ASSERT_NE(claim.listener, nullptr);
+  // More idle connections than the listener keeps, one that stops half-way,
+  // then a real request.
+  std::vector<int> idle;
+  for (int i = 0; i < 100; ++i) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    if (i == 99) {
+      send(fd, "rai", 3, MSG_NOSIGNAL);
+    }
+    idle.push_back(fd);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(SendBytes(path, "raise\n"));
+  ASSERT_TRUE(raises.WaitFor(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
+      << "a request waited for an idle connection";
+  EXPECT_TRUE(SendBytes(path, "raise\n"));
+  EXPECT_TRUE(raises.WaitFor(2));
+  for (int fd : idle) {
+    close(fd);
+  }
+  EXPECT_EQ(raises.Count(), 2);
 }
 
 }  // namespace

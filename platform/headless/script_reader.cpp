@@ -1,0 +1,139 @@
+// Reading tirvo-script lines into steps.
+#include "platform/headless/script_reader.h"
+
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "platform/core/system.h"
+#include "platform/headless/driver.h"
+#include "platform/include/window.h"
+
+namespace headless {
+
+namespace {
+
+struct KeyName {
+  WORD key;
+  bool control;
+  bool alt;
+};
+
+const std::map<std::string, KeyName>& KeyNames() {
+  static const std::map<std::string, KeyName> names = {
+      {"Enter", {VK_RETURN, false, false}},  {"Backspace", {VK_BACK, false, false}},
+      {"Escape", {VK_ESCAPE, false, false}}, {"Tab", {VK_TAB, false, false}},
+      {"Space", {VK_SPACE, false, false}},   {"Up", {VK_UP, false, false}},
+      {"Down", {VK_DOWN, false, false}},     {"Left", {VK_LEFT, false, false}},
+      {"Right", {VK_RIGHT, false, false}},   {"F1", {VK_F1, false, false}},
+      {"Ctrl+A", {'A', true, false}},        {"Ctrl+Q", {'Q', true, false}},
+      {"Alt+G", {'G', false, true}},         {"Alt+O", {'O', false, true}},
+  };
+  return names;
+}
+
+// A wait's length: decimal digits only, at most kLongestAdvance.
+std::optional<std::uint64_t> Milliseconds(std::string digits) {
+  while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) {
+    digits.pop_back();
+  }
+  if (digits.empty() || digits.size() > 19) {
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');  // 19 digits fit in 64 bits
+  }
+  if (value > kLongestAdvance) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::u16string Wide(const std::string& text) { return platform::FromUtf8(text); }
+
+}  // namespace
+
+std::variant<ScriptStep, std::string> ReadScriptLine(std::string line) {
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  ScriptStep step;
+  const auto first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == '#') {
+    return step;
+  }
+  std::istringstream words(line.substr(first));
+  std::string verb;
+  words >> verb;
+  std::string rest;
+  std::getline(words, rest);
+  if (!rest.empty() && rest[0] == ' ') {
+    rest.erase(0, 1);
+  }
+  if (verb == "type") {
+    step.kind = ScriptStep::Kind::Type;
+    step.text = Wide(rest);
+  } else if (verb == "key") {
+    const auto found = KeyNames().find(rest);
+    if (found == KeyNames().end()) {
+      return std::string("unknown key");
+    }
+    step.kind = ScriptStep::Kind::Key;
+    step.key = found->second.key;
+    step.control = found->second.control;
+    step.alt = found->second.alt;
+  } else if (verb == "tap") {
+    std::istringstream numbers(rest);
+    if (!(numbers >> step.x >> step.y)) {
+      return std::string("tap takes X Y");
+    }
+    step.kind = ScriptStep::Kind::Tap;
+  } else if (verb == "wait") {
+    const std::optional<std::uint64_t> ms = Milliseconds(rest);
+    if (!ms) {
+      return "wait takes milliseconds, 0 to " + std::to_string(kLongestAdvance);
+    }
+    step.kind = ScriptStep::Kind::Wait;
+    step.ms = *ms;
+  } else if (verb == "menu") {
+    std::istringstream names(rest);
+    std::string popup;
+    std::string item;
+    names >> popup;
+    std::getline(names, item);
+    if (!item.empty() && item[0] == ' ') {
+      item.erase(0, 1);
+    }
+    if (popup.empty() || item.empty()) {
+      return std::string("no such menu item");
+    }
+    step.kind = ScriptStep::Kind::Menu;
+    step.text = Wide(popup);
+    step.item = Wide(item);
+  } else if (verb == "press") {
+    step.kind = ScriptStep::Kind::Press;
+    step.text = Wide(rest);
+  } else if (verb == "select") {
+    step.kind = ScriptStep::Kind::Select;
+    step.text = Wide(rest);
+  } else if (verb == "shot") {
+    if (rest.empty()) {
+      return std::string("cannot write the screenshot");
+    }
+    step.kind = ScriptStep::Kind::Shot;
+    step.file = rest;
+  } else if (verb == "state") {
+    step.kind = ScriptStep::Kind::State;
+  } else if (verb == "quit") {
+    step.kind = ScriptStep::Kind::Quit;
+  } else {
+    return std::string("unknown line");
+  }
+  return step;
+}
+
+}  // namespace headless
