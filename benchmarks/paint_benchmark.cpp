@@ -132,9 +132,8 @@ HWND MakeBoard() {
   lstrcpyW(GameState.bannerText, u"Congrats - You earned a Life");
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
-  // The chrome of the real game: the navigation bar that shows the title
-  // and the menu bar made from the game's own description.
-  platform::EnsureShellHooks();
+  // The chrome of the real game: the menu bar made from the game's own
+  // description (the navigation bar that shows the title is always there).
   hInst = platform::ProgramInstance();
   CreateMainMenuBar(window);
   return window;

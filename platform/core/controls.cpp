@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/chrome.h"
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"
@@ -186,8 +187,8 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   RECT client;
   GetClientRect(window, &client);
   chrome::Fill(dc, client, chrome::kBody);
-  if (Sys().drawStaticIcon && (w->style & 0x0F) == 3) {
-    Sys().drawStaticIcon(window, dc);
+  if ((w->style & 0x0F) == 3) {
+    DrawStaticIcon(window, dc);
   } else {
     const bool centred = (w->style & 0x0F) == 1;
     const std::u16string text =

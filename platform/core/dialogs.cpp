@@ -341,7 +341,6 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTem
   if (dialogTemplate == nullptr) {
     return -1;
   }
-  EnsureShellHooks();
   EnsureControlClasses();
   EnsureDialogClass();
   const std::string number = std::to_string(ResourceNumberOf(dialogTemplate));
@@ -433,7 +432,6 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 
 BOOL SHInitDialog(SHINITDLGINFO* info) {
   using namespace platform;
-  EnsureShellHooks();
   if (info == nullptr || (info->dwMask & SHIDIM_FLAGS) == 0) {
     return FALSE;
   }
