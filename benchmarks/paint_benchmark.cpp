@@ -89,7 +89,7 @@ HWND MakeBoard() {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = BoardProcedure;
   windowClass.lpszClassName = u"PaintBenchmark";
-  windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   RegisterClassW(&windowClass);
   HWND window =
       CreateWindowExW(0, u"PaintBenchmark", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -29,7 +29,7 @@ ButtonState& StateOf(HWND window) {
   return *static_cast<ButtonState*>(w->platformData.get());
 }
 
-DWORD ButtonKind(HWND window) { return Live(window)->style & 0x0F; }
+DWORD ButtonKind(HWND window) { return Live(window)->style & BS_TYPEMASK; }
 
 void NotifyParent(HWND button) {
   WindowObject* w = Live(button);
@@ -60,7 +60,7 @@ void CheckWithinGroup(HWND button) {
   }
   for (auto it = first; it != last; ++it) {
     WindowObject* sibling = Live(*it);
-    if (sibling != nullptr && sibling->className == kButtonClass && (sibling->style & 0x0F) == 9) {
+    if (sibling != nullptr && sibling->className == kButtonClass && (sibling->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
       SendMessageW(sibling, BM_SETCHECK, sibling == w ? BST_CHECKED : BST_UNCHECKED, 0);
     }
   }
@@ -187,12 +187,12 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   RECT client;
   GetClientRect(window, &client);
   chrome::Fill(dc, client, chrome::kBody);
-  if ((w->style & 0x0F) == 3) {
+  if ((w->style & SS_TYPEMASK) == SS_ICON) {
     DrawStaticIcon(window, dc);
   } else {
-    const bool centred = (w->style & 0x0F) == 1;
+    const bool centred = (w->style & SS_TYPEMASK) == SS_CENTER;
     const std::u16string text =
-        (w->style & 0x80) != 0 ? w->title : chrome::WithoutMnemonic(w->title);
+        (w->style & SS_NOPREFIX) != 0 ? w->title : chrome::WithoutMnemonic(w->title);
     int y = 0;
     const int lineHeight = chrome::LineHeight();
     for (const std::u16string& line : chrome::Wrap(text, client.right, false)) {

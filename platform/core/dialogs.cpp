@@ -40,7 +40,7 @@ DialogState* StateOf(HWND dialog) {
   return static_cast<DialogState*>(w->platformData.get());
 }
 
-DWORD Kind(const WindowObject* control) { return control->style & 0x0F; }
+DWORD Kind(const WindowObject* control) { return control->style & BS_TYPEMASK; }
 
 bool IsButton(const WindowObject* control) { return control->className == kButtonClass; }
 
@@ -285,7 +285,7 @@ void CreateControls(HWND dialog, const DLGTEMPLATE& dialogTemplate, HINSTANCE in
     if ((item.style & WS_DISABLED) != 0) {
       EnableWindow(control, FALSE);
     }
-    if (item.className == std::u16string(kStaticClass) && (item.style & 0x0F) == SS_ICON &&
+    if (item.className == std::u16string(kStaticClass) && (item.style & SS_TYPEMASK) == SS_ICON &&
         textIsNumber && item.text != nullptr) {
       SetWindowLongPtrW(control, GWLP_USERDATA,
                         reinterpret_cast<LONG_PTR>(LoadIconW(instance, item.text)));

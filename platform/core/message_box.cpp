@@ -37,8 +37,8 @@ BoxState* StateOf(HWND box) {
   return w != nullptr ? static_cast<BoxState*>(w->platformData.get()) : nullptr;
 }
 
-bool HasQuestionIcon(UINT style) { return (style & 0xF0) == MB_ICONQUESTION; }
-bool IsYesNo(UINT style) { return (style & 0x0F) == MB_YESNO; }
+bool HasQuestionIcon(UINT style) { return (style & MB_ICONMASK) == MB_ICONQUESTION; }
+bool IsYesNo(UINT style) { return (style & MB_TYPEMASK) == MB_YESNO; }
 
 int CaptionHeight() { return chrome::LineHeight() + 8; }
 
@@ -201,7 +201,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
   } else {
     buttons = {{u"OK", IDOK}};
   }
-  const int defaultIndex = (IsYesNo(style) && (style & 0xF00) == MB_DEFBUTTON2) ? 1 : 0;
+  const int defaultIndex = (IsYesNo(style) && (style & MB_DEFMASK) == MB_DEFBUTTON2) ? 1 : 0;
 
   // Size the box to its text, centred on the work area.
   const int left = TextLeft(style);
