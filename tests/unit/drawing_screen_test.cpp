@@ -37,6 +37,11 @@ HWND MakeWindow(LPCWSTR title, DWORD style, int x, int y, int width, int height)
                          nullptr, nullptr, nullptr);
 }
 
+// The pixels of the navigation bar, row by row.
+std::vector<std::uint32_t> BarPixels(const platform::Surface& screen) {
+  return std::vector<std::uint32_t>(screen.pixels.begin(), screen.pixels.begin() + 240 * 26);
+}
+
 void Fill(HWND window, COLORREF color) {
   HDC dc = GetDC(window);
   HBRUSH brush = CreateSolidBrush(color);
@@ -95,36 +100,30 @@ TEST_F(DrawingScreenTest, WindowsAreComposedInZOrderOverTheNavigationBar) {
 TEST_F(DrawingScreenTest, OneNavigationBarBeforeAndAfterTheShellServicesRun) {
   // The bar a window gets does not depend on whether a shell service (here
   // the input panel) has been asked for anything yet.
-  const auto bar = [](const platform::Surface& screen) {
-    return std::vector<std::uint32_t>(screen.pixels.begin(), screen.pixels.begin() + 240 * 26);
-  };
   HWND window = nullptr;
   driver.Call([&] {
     window = MakeWindow(u"Bar", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT);
   });
-  const std::vector<std::uint32_t> before = bar(driver.Screen());
+  const std::vector<std::uint32_t> before = BarPixels(driver.Screen());
   driver.Call([&] { SHSipPreference(window, SIP_DOWN); });
-  EXPECT_EQ(bar(driver.Screen()), before);
+  EXPECT_EQ(BarPixels(driver.Screen()), before);
 }
 
 TEST_F(DrawingScreenTest, GameBarFollowsTheTitleAndTheDesktopShowsWhereNoWindowIs) {
   // The bar is kept between compositions: it must still change with the title.
-  const auto bar = [](const platform::Surface& screen) {
-    return std::vector<std::uint32_t>(screen.pixels.begin(), screen.pixels.begin() + 240 * 26);
-  };
   HWND window = nullptr;
   driver.Call([&] {
     window = MakeWindow(u"One", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT);
     Fill(window, RGB(255, 0, 0));
   });
-  const std::vector<std::uint32_t> one = bar(driver.Screen());
+  const std::vector<std::uint32_t> one = BarPixels(driver.Screen());
   driver.Call([&] { SetWindowTextW(window, u"Two"); });
-  const std::vector<std::uint32_t> two = bar(driver.Screen());
+  const std::vector<std::uint32_t> two = BarPixels(driver.Screen());
   EXPECT_NE(two, one);
   driver.Call([&] { SetWindowTextW(window, u"One"); });
-  EXPECT_EQ(bar(driver.Screen()), one);
+  EXPECT_EQ(BarPixels(driver.Screen()), one);
 
   // Rows a window covered from side to side show the desktop once it goes.
   EXPECT_EQ(driver.Screen().Pixel(120, 200), 0xFF0000u);
