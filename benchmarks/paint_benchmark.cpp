@@ -89,7 +89,7 @@ HWND MakeBoard() {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = BoardProcedure;
   windowClass.lpszClassName = u"PaintBenchmark";
-  windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   RegisterClassW(&windowClass);
   HWND window =
       CreateWindowExW(0, u"PaintBenchmark", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -132,9 +132,8 @@ HWND MakeBoard() {
   lstrcpyW(GameState.bannerText, u"Congrats - You earned a Life");
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
-  // The chrome of the real game: the navigation bar that shows the title
-  // and the menu bar made from the game's own description.
-  platform::EnsureShellHooks();
+  // The chrome of the real game: the menu bar made from the game's own
+  // description (the navigation bar that shows the title is always there).
   hInst = platform::ProgramInstance();
   CreateMainMenuBar(window);
   return window;

@@ -37,7 +37,7 @@ void DrawBoldText(HDC dc, int x, int y, LPCWSTR text, int length, COLORREF textC
 
 bool CreateBoldFont() {
   if (systemFont == nullptr) {
-    systemFont = GetStockObject(SYSTEM_FONT);
+    systemFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     if (systemFont == nullptr) {
       return false;
     }

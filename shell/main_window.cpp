@@ -92,7 +92,7 @@ void RegisterMainClass(HINSTANCE instance, LPCWSTR className) {
   windowClass.hInstance = instance;
   windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(ICON_MAIN));
   windowClass.hCursor = nullptr;
-  windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   windowClass.lpszMenuName = nullptr;
   windowClass.lpszClassName = className;
   RegisterClassW(&windowClass);
@@ -100,7 +100,7 @@ void RegisterMainClass(HINSTANCE instance, LPCWSTR className) {
 
 HWND CreateMainMenuBar(HWND window) {
   SHMENUBARINFO info;
-  info.cbSize = 36;
+  info.cbSize = SHMENUBARINFO_SIZE;
   info.hwndParent = window;
   info.dwFlags = 0;
   info.nToolBarId = MENU_MAIN;
@@ -139,7 +139,7 @@ void GetClientSize(HWND window, int* width, int* height) {
 void OnCreate(HWND window) {
   hwndMenuBar = CreateMainMenuBar(window);
   activateInfo = SHACTIVATEINFO{};
-  activateInfo.cbSize = 12;
+  activateInfo.cbSize = SHACTIVATEINFO_SIZE;
   HDC dc = GetDC(window);
   LoadBackgroundPicture(PICTURE_PATH);
   GetTextMetricsW(dc, &textMetrics);

@@ -8,6 +8,11 @@
 
 #include "platform/core/folders.h"
 #include "platform/include/file.h"
+#include "platform/include/resources.h"
+
+// Every program on the platform brings its resource table; the probe has none.
+const ResourceEntry GameResources[1] = {};
+const int GameResourceCount = 0;
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

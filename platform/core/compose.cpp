@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/core/fonts.h"
-#include "platform/core/gdi.h"
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 
 namespace platform {
@@ -12,42 +11,6 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kDesktop = 0x000000;
-constexpr std::uint32_t kPlainBar = 0x1F2933;
-constexpr std::uint32_t kTitleInk = 0xFFFFFF;
-constexpr int kTitleIndent = 6;
-
-// The bar the platform draws when no one has set a drawing of their own: the
-// active window's title in white on a dark bar.
-void DrawPlainNavigationBar(Surface& screen) {
-  // Kept from one composition to the next so that its clip list is not made
-  // again each time; only the program thread composes.
-  static DeviceContext bar;
-  bar = DeviceContext{.kind = DeviceContext::Kind::Memory,
-                      .window = nullptr,
-                      .surface = &screen,
-                      .originX = 0,
-                      .originY = 0,
-                      .clip = std::move(bar.clip),
-                      .font = nullptr,
-                      .brush = nullptr,
-                      .pen = nullptr,
-                      .bitmap = nullptr,
-                      .textColor = ColorFromPixel(kTitleInk),
-                      .backgroundColor = 0,
-                      .backgroundMode = TRANSPARENT};
-  bar.clip.assign(1, kNavigationBar);
-  FillClipped(&bar, kNavigationBar, kPlainBar);
-
-  HWND active = Sys().activeWindow != nullptr ? TopLevelOf(Sys().activeWindow) : nullptr;
-  const WindowObject* window = Live(active);
-  if (window == nullptr || window->title.empty()) return;
-  FontFace* face = SelectedFace(bar);
-  const int height = face != nullptr ? face->Height() : 0;
-  const int top = (kNavigationBar.bottom - kNavigationBar.top - height) / 2;
-  DrawTextLine(bar, kTitleIndent, top, 0, nullptr, window->title.data(),
-               static_cast<int>(window->title.size()), nullptr);
-}
-
 void Place(Surface& screen, const Surface& picture, const RECT& at) {
   const int left = std::max(0, static_cast<int>(at.left));
   const int top = std::max(0, static_cast<int>(at.top));
@@ -89,11 +52,7 @@ void ComposeScreen() {
     std::uint32_t* row = screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
     std::fill(row, row + screen.width, kDesktop);
   }
-  if (system.drawNavigationBar) {
-    system.drawNavigationBar(screen);
-  } else {
-    DrawPlainNavigationBar(screen);
-  }
+  DrawNavigationBar(screen);
   for (HWND handle : system.zOrder) {
     const WindowObject* window = Live(handle);
     if (window == nullptr || !window->visible || window->parent != nullptr) continue;

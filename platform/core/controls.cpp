@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/chrome.h"
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"
@@ -28,7 +29,7 @@ ButtonState& StateOf(HWND window) {
   return *static_cast<ButtonState*>(w->platformData.get());
 }
 
-DWORD ButtonKind(HWND window) { return Live(window)->style & 0x0F; }
+DWORD ButtonKind(HWND window) { return Live(window)->style & BS_TYPEMASK; }
 
 void NotifyParent(HWND button) {
   WindowObject* w = Live(button);
@@ -156,12 +157,12 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   RECT client;
   GetClientRect(window, &client);
   chrome::Fill(dc, client, chrome::kBody);
-  if (Sys().drawStaticIcon && (w->style & 0x0F) == 3) {
-    Sys().drawStaticIcon(window, dc);
+  if ((w->style & SS_TYPEMASK) == SS_ICON) {
+    DrawStaticIcon(window, dc);
   } else {
-    const bool centred = (w->style & 0x0F) == 1;
+    const bool centred = (w->style & SS_TYPEMASK) == SS_CENTER;
     const std::u16string text =
-        (w->style & 0x80) != 0 ? w->title : chrome::WithoutMnemonic(w->title);
+        (w->style & SS_NOPREFIX) != 0 ? w->title : chrome::WithoutMnemonic(w->title);
     int y = 0;
     const int lineHeight = chrome::LineHeight();
     for (const std::u16string& line : chrome::Wrap(text, client.right, false)) {

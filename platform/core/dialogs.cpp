@@ -40,7 +40,7 @@ DialogState* StateOf(HWND dialog) {
   return static_cast<DialogState*>(w->platformData.get());
 }
 
-DWORD Kind(const WindowObject* control) { return control->style & 0x0F; }
+DWORD Kind(const WindowObject* control) { return control->style & BS_TYPEMASK; }
 
 bool IsButton(const WindowObject* control) { return control->className == kButtonClass; }
 
@@ -254,7 +254,7 @@ void CreateControls(HWND dialog, const DLGTEMPLATE& dialogTemplate, HINSTANCE in
     if ((item.style & WS_DISABLED) != 0) {
       EnableWindow(control, FALSE);
     }
-    if (item.className == std::u16string(kStaticClass) && (item.style & 0x0F) == SS_ICON &&
+    if (item.className == std::u16string(kStaticClass) && (item.style & SS_TYPEMASK) == SS_ICON &&
         textIsNumber && item.text != nullptr) {
       SetWindowLongPtrW(control, GWLP_USERDATA,
                         reinterpret_cast<LONG_PTR>(LoadIconW(instance, item.text)));
@@ -339,7 +339,8 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTem
   if (dialogTemplate == nullptr) {
     return -1;
   }
-  EnsureShellHooks();
+  EnsureControlClasses();
+  EnsureDialogClass();
   const std::string number = std::to_string(ResourceNumberOf(dialogTemplate));
   RecordEffect("dialog " + number);
 
@@ -400,7 +401,6 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 
 BOOL SHInitDialog(SHINITDLGINFO* info) {
   using namespace platform;
-  EnsureShellHooks();
   if (info == nullptr || (info->dwMask & SHIDIM_FLAGS) == 0) {
     return FALSE;
   }

@@ -86,6 +86,9 @@ struct Registry {
   }
 };
 
+// Process-wide rather than in Sys(): what it holds follows from the font
+// descriptions and the fonts installed alone, so a platform reset has
+// nothing to forget here, and keeping it spares fontconfig work per test.
 Registry& Fonts() {
   static Registry registry;
   return registry;

@@ -56,6 +56,8 @@ struct StockObjects {
   }
 };
 
+// Process-wide rather than in Sys(): the stock objects never change, and a
+// platform reset only forgets which contexts hold them (ResetDrawingObjects).
 StockObjects& Stock() {
   static StockObjects stock;
   return stock;

@@ -13,36 +13,23 @@ namespace platform {
 class FontFace;  // a rasterizing face at one size and weight (fonts.h)
 }
 
-struct GdiObject {
-  enum class Kind { Font, Bitmap, Brush, Pen };
-  explicit GdiObject(Kind k) : kind(k) {}
-  virtual ~GdiObject() = default;
-  Kind kind;
-  bool stock = false;
-  int selectedCount = 0;  // how many device contexts hold it now
-};
-
 namespace platform {
 
-struct FontObject : GdiObject {
-  FontObject() : GdiObject(Kind::Font) {}
+struct FontObject : GdiFont {
   LOGFONTW description{};
   std::shared_ptr<FontFace> face;
 };
 
-struct BitmapObject : GdiObject {
-  BitmapObject() : GdiObject(Kind::Bitmap) {}
+struct BitmapObject : GdiBitmap {
   Surface surface;
 };
 
-struct BrushObject : GdiObject {
-  BrushObject() : GdiObject(Kind::Brush) {}
+struct BrushObject : GdiBrush {
   std::uint32_t pixel = 0xFFFFFF;
   bool hollow = false;
 };
 
-struct PenObject : GdiObject {
-  PenObject() : GdiObject(Kind::Pen) {}
+struct PenObject : GdiPen {
   std::uint32_t pixel = 0;
   bool hollow = false;
 };

@@ -212,7 +212,6 @@ void ToggleInputPanel(HWND window) {
 
 BOOL SHSipPreference(HWND window, SIPSTATE state) {
   using namespace platform;
-  EnsureShellHooks();
   HWND top = TopLevelOf(window);
   if (top == nullptr) {
     return FALSE;
@@ -248,7 +247,6 @@ BOOL SHSipPreference(HWND window, SIPSTATE state) {
 
 BOOL SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM, SHACTIVATEINFO* info, DWORD) {
   using namespace platform;
-  EnsureShellHooks();
   const bool active = LOWORD(wParam) != WA_INACTIVE;
   if (info != nullptr) {
     info->fActive = active ? 1 : 0;

@@ -63,6 +63,8 @@ struct PopupOutcome {
   bool byKeyboard = false;
 };
 
+}  // namespace
+
 struct PopupState {
   HMENU menu = nullptr;
   HWND window = nullptr;
@@ -74,13 +76,15 @@ struct PopupState {
   PopupOutcome outcome;
 };
 
-// The popup open now (there is at most one), for a tap on the navigation bar.
-PopupState* openPopup = nullptr;
+namespace {
+
 
 class OpenPopupScope {
  public:
-  explicit OpenPopupScope(PopupState* popup) : previous_(openPopup) { openPopup = popup; }
-  ~OpenPopupScope() { openPopup = previous_; }
+  explicit OpenPopupScope(PopupState* popup) : previous_(Sys().openPopup) {
+    Sys().openPopup = popup;
+  }
+  ~OpenPopupScope() { Sys().openPopup = previous_; }
   OpenPopupScope(const OpenPopupScope&) = delete;
   OpenPopupScope& operator=(const OpenPopupScope&) = delete;
 
@@ -550,7 +554,7 @@ void OpenMenuByAccessKey(HWND window, WORD virtualKey) {
 }
 
 void CloseOpenPopup() {
-  if (openPopup != nullptr) {
+  if (PopupState* openPopup = Sys().openPopup; openPopup != nullptr) {
     openPopup->finished = true;
   }
 }
@@ -573,6 +577,7 @@ std::optional<POINT> MenuButtonCentre(const std::u16string& label) {
 }
 
 std::optional<POINT> MenuItemCentre(const std::u16string& label) {
+  const PopupState* openPopup = Sys().openPopup;
   if (openPopup == nullptr || Live(openPopup->window) == nullptr || !IsLiveMenu(openPopup->menu)) {
     return std::nullopt;
   }
@@ -628,7 +633,6 @@ void RefreshMenuBars() {
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
   using namespace platform;
-  EnsureShellHooks();
   EnsureMenuClasses();
   if (info == nullptr || Live(info->hwndParent) == nullptr) {
     return FALSE;

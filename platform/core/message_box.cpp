@@ -33,8 +33,8 @@ BoxState* StateOf(HWND box) {
   return reinterpret_cast<BoxState*>(GetWindowLongPtrW(box, GWLP_USERDATA));
 }
 
-bool HasQuestionIcon(UINT style) { return (style & 0xF0) == MB_ICONQUESTION; }
-bool IsYesNo(UINT style) { return (style & 0x0F) == MB_YESNO; }
+bool HasQuestionIcon(UINT style) { return (style & MB_ICONMASK) == MB_ICONQUESTION; }
+bool IsYesNo(UINT style) { return (style & MB_TYPEMASK) == MB_YESNO; }
 
 // The answer of a box closed without a button: Escape, the close button, or
 // the program closing.
@@ -134,7 +134,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
   } else {
     buttons = {{u"OK", IDOK}};
   }
-  const int defaultIndex = (IsYesNo(style) && (style & 0xF00) == MB_DEFBUTTON2) ? 1 : 0;
+  const int defaultIndex = (IsYesNo(style) && (style & MB_DEFMASK) == MB_DEFBUTTON2) ? 1 : 0;
 
   // Sized to its text, centred on the work area; laid out in pixels.
   const int left = TextLeft(style);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/core/backend.h"
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
@@ -11,8 +12,6 @@ using platform::Sys;
 using platform::System;
 
 namespace {
-
-HWND captureWindow = nullptr;
 
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m{};
@@ -49,9 +48,9 @@ bool MessageFromInput(const platform::InputEvent& input, MSG* message) {
       return true;
     }
     case Type::PointerDown: {
-      captureWindow = nullptr;
-      if (input.y < platform::kNavigationBar.bottom && sys.navigationBarTap) {
-        sys.navigationBarTap(input.x, input.y, true);
+      sys.captureWindow = nullptr;
+      if (input.y < platform::kNavigationBar.bottom) {
+        platform::TapNavigationBar(input.x, input.y, true);
         return false;
       }
       HWND target = platform::WindowAt(input.x, input.y);
@@ -65,19 +64,18 @@ bool MessageFromInput(const platform::InputEvent& input, MSG* message) {
       if (Live(target) == nullptr) {
         return false;
       }
-      captureWindow = target;
+      sys.captureWindow = target;
       *message = MakeMessage(target, WM_LBUTTONDOWN, 1, ClientPoint(target, input.x, input.y));
       message->pt = POINT{input.x, input.y};
       return true;
     }
     case Type::PointerUp: {
-      if (input.y < platform::kNavigationBar.bottom && captureWindow == nullptr &&
-          sys.navigationBarTap) {
-        sys.navigationBarTap(input.x, input.y, false);
+      if (input.y < platform::kNavigationBar.bottom && sys.captureWindow == nullptr) {
+        platform::TapNavigationBar(input.x, input.y, false);
         return false;
       }
-      HWND target = Live(captureWindow);
-      captureWindow = nullptr;
+      HWND target = Live(sys.captureWindow);
+      sys.captureWindow = nullptr;
       if (target == nullptr || !platform::AcceptsInput(target)) {
         return false;
       }
@@ -260,9 +258,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     case WM_SYSKEYDOWN:
-      if (Sys().menuAccessKey) {
-        Sys().menuAccessKey(window, static_cast<WORD>(wParam));
-      }
+      platform::OpenMenuByAccessKey(window, static_cast<WORD>(wParam));
       return 0;
     default:
       (void)lParam;

@@ -18,10 +18,6 @@ constexpr int kBarHeight = kNavigationBar.bottom - kNavigationBar.top;
 constexpr int kTitleIndent = 6;
 constexpr RECT kDoneButton{196, 3, 236, 23};
 
-// The Done button held down by the stylus, and for which window.
-bool donePressed = false;
-HWND donePressedFor = nullptr;
-
 HWND ActiveTopLevel() { return TopLevelOf(Sys().activeWindow); }
 
 // A window without a title of its own shows its owner's.
@@ -46,26 +42,13 @@ std::u16string Fitted(std::u16string title, int width) {
   return title + u"\u2026";
 }
 
-// The bar as it was last drawn, and what it showed, so that composing the
-// screen again only copies it.
-struct DrawnBar {
-  Surface picture{kBarWidth, kBarHeight, 0};
-  bool valid = false;
-  std::u16string title;
-  bool done = false;
-  bool pressed = false;
-};
+}  // namespace
 
-DrawnBar& Drawn() {
-  static DrawnBar drawn;
-  return drawn;
-}
-
-void DrawBar(Surface& screen) {
-  DrawnBar& drawn = Drawn();
+void DrawNavigationBar(Surface& screen) {
+  NavigationBarState& drawn = Sys().navigationBar;
   HWND active = ActiveTopLevel();
   const bool done = WantsDoneButton(active);
-  const bool pressed = done && donePressed && donePressedFor == active;
+  const bool pressed = done && drawn.donePressed && drawn.donePressedFor == active;
   const std::u16string& wholeTitle = TitleOf(active);
   if (!drawn.valid || drawn.title != wholeTitle || drawn.done != done ||
       drawn.pressed != pressed) {
@@ -105,18 +88,19 @@ void DrawBar(Surface& screen) {
 
 // Taps on the bar: a tap anywhere closes an open popup; a tap that goes
 // down and up on the Done button sends IDOK to the dialog.
-bool TapBar(int x, int y, bool down) {
+void TapNavigationBar(int x, int y, bool down) {
+  NavigationBarState& bar = Sys().navigationBar;
   HWND active = ActiveTopLevel();
   const bool onDone =
       WantsDoneButton(active) && AcceptsInput(active) && Contains(kDoneButton, x, y);
   if (down) {
     CloseOpenPopup();
-    donePressed = onDone;
-    donePressedFor = onDone ? active : nullptr;
+    bar.donePressed = onDone;
+    bar.donePressedFor = onDone ? active : nullptr;
   } else {
-    const bool press = donePressed && donePressedFor == active && onDone;
-    donePressed = false;
-    donePressedFor = nullptr;
+    const bool press = bar.donePressed && bar.donePressedFor == active && onDone;
+    bar.donePressed = false;
+    bar.donePressedFor = nullptr;
     if (press) {
       SendMessageW(active, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
     }
@@ -125,7 +109,6 @@ bool TapBar(int x, int y, bool down) {
   // The tap makes no message of its own; this one lets a loop that waits
   // (a dialog that just ended, a popup just closed) look at its state again.
   PostMessageW(nullptr, WM_NULL, 0, 0);
-  return true;
 }
 
 std::optional<POINT> DoneButtonCentre() {
@@ -136,42 +119,9 @@ std::optional<POINT> DoneButtonCentre() {
                kNavigationBar.top + (kDoneButton.top + kDoneButton.bottom) / 2};
 }
 
-}  // namespace
-
 bool WantsDoneButton(HWND window) {
   const WindowObject* w = Live(window);
   return w != nullptr && (w->exStyle & WS_EX_CAPTIONOKBTN) != 0;
-}
-
-void EnsureShellHooks() {
-  System& sys = Sys();
-  if (!sys.drawNavigationBar) {
-    // A reset platform: nothing is held down any more, and the bar is
-    // drawn afresh.
-    donePressed = false;
-    donePressedFor = nullptr;
-    Drawn().valid = false;
-    sys.drawNavigationBar = DrawBar;
-  }
-  if (!sys.navigationBarTap) {
-    sys.navigationBarTap = TapBar;
-  }
-  if (!sys.doneButtonCentre) {
-    sys.doneButtonCentre = DoneButtonCentre;
-  }
-  if (!sys.menuAccessKey) {
-    sys.menuAccessKey = OpenMenuByAccessKey;
-  }
-  if (!sys.drawStaticIcon) {
-    sys.drawStaticIcon = DrawStaticIcon;
-  }
-  if (!sys.menuButtonCentre) {
-    sys.menuButtonCentre = MenuButtonCentre;
-  }
-  if (!sys.menuItemCentre) {
-    sys.menuItemCentre = MenuItemCentre;
-  }
-  MarkScreenDirty();
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/gdi.h"
+#include "platform/core/icon_pixels.h"
 #include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/resources.h"
@@ -103,20 +104,13 @@ void DrawStaticIcon(HWND control, HDC dc) {
       image = &icon->group->images[i];
     }
   }
-  auto index = [](char digit) {
-    if (digit >= '0' && digit <= '9') return digit - '0';
-    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-    return 0;
-  };
   for (int y = 0; y < image->height; ++y) {
-    const char* row = image->rows[y];
     // Runs of one colour are filled at once; index 0 lets the face show through.
     int x = 0;
     while (x < image->width) {
-      const int colour = index(row[x]);
+      const int colour = IconPaletteIndex(*image, x, y);
       int end = x + 1;
-      while (end < image->width && index(row[end]) == colour) {
+      while (end < image->width && IconPaletteIndex(*image, end, y) == colour) {
         ++end;
       }
       if (colour != 0) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/include/dialogs.h"
+#include "platform/core/surface.h"
 #include "platform/include/types.h"
 
 struct MENUTEMPLATE;
@@ -36,12 +37,14 @@ namespace platform {
 // area, so they stand apart from a dark picture, as 0x00BBGGRR.
 constexpr COLORREF kBarEdge = 0x00C88060;
 
-// Installs the core's hooks (navigation bar drawing and taps, the Done
-// button, menu access keys, icons in static controls) once after each reset
-// of the platform. Every shell service calls it first.
-void EnsureShellHooks();
-
 // navigation_bar.cpp
+// Draws the navigation bar onto the device screen (composition calls it).
+void DrawNavigationBar(Surface& screen);
+// The stylus went down or came up on the navigation bar: a tap anywhere
+// closes an open popup; down and up on the Done button sends IDOK.
+void TapNavigationBar(int x, int y, bool down);
+// Where the Done button is, while it is shown (for the test driver).
+std::optional<POINT> DoneButtonCentre();
 // Whether the window shows the Done button in the navigation bar while active.
 bool WantsDoneButton(HWND window);
 

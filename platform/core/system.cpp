@@ -2,6 +2,7 @@
 #include "platform/core/system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/backend.h"
 #include "platform/core/gdi.h"
@@ -20,32 +21,10 @@ HINSTANCE ProgramInstance() {
 }
 
 void ResetSystem() {
-  System& sys = Sys();
-  sys.classes.clear();
-  sys.windows.clear();
-  sys.liveWindows.clear();
-  sys.destroyedWindows.clear();
-  sys.zOrder.clear();
-  sys.posted.clear();
-  sys.timers.clear();
-  sys.quitPosted = false;
-  sys.quitCode = 0;
-  sys.activeWindow = nullptr;
-  sys.focusWindow = nullptr;
-  sys.pendingCharacter = 0;
-  sys.pendingAlt = false;
-  sys.pendingControl = false;
-  sys.pendingShift = false;
-  sys.mainWindow = nullptr;
-  sys.menuAccessKey = nullptr;
-  sys.drawStaticIcon = nullptr;
-  sys.doneButtonCentre = nullptr;
-  sys.menuButtonCentre = nullptr;
-  sys.menuItemCentre = nullptr;
-  sys.screen = Surface(kScreenWidth, kScreenHeight, 0);
-  sys.screenDirty = true;
-  sys.drawNavigationBar = nullptr;
-  sys.navigationBarTap = nullptr;
+  // The whole state is made anew in one piece, so that no part of it can be
+  // left out. The old state goes only once the new one is in place: whatever
+  // its windows free on the way out finds a consistent system.
+  System old = std::exchange(Sys(), System{});
   ResetDrawingObjects();
 }
 

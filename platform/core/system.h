@@ -2,6 +2,7 @@
 // One instance, reached through Sys(); everything runs on the program thread.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -40,6 +41,23 @@ struct WindowClass {
   HICON icon = nullptr;
   HBRUSH background = nullptr;
 };
+
+// The navigation bar as it was last drawn, and what it showed, so that
+// composing the screen again only copies it; and the Done button held down
+// by the stylus, and for which window.
+struct NavigationBarState {
+  Surface picture{kNavigationBar.right - kNavigationBar.left,
+                  kNavigationBar.bottom - kNavigationBar.top, 0};
+  bool valid = false;
+  std::u16string title;
+  bool done = false;
+  bool pressed = false;
+  bool donePressed = false;
+  HWND donePressedFor = nullptr;
+};
+
+// A popup of the menu bar while it runs (menu_bar.cpp).
+struct PopupState;
 
 struct Timer {
   HWND window = nullptr;
@@ -108,25 +126,22 @@ struct System {
   // The device screen as last composed.
   Surface screen{kScreenWidth, kScreenHeight, 0};
   bool screenDirty = true;
-  // Hooks the platform's own windows use (set by the controls and shell services).
-  std::function<void(Surface&)> drawNavigationBar;
-  std::function<bool(int x, int y, bool down)> navigationBarTap;
-  // Alt+letter: opens a popup of the menu bar.
-  std::function<void(HWND window, WORD virtualKey)> menuAccessKey;
-  // Draws the icon of a static icon control (the resources know the pictures).
-  std::function<void(HWND window, HDC dc)> drawStaticIcon;
-  // Where the navigation bar's Done button is, while it is shown.
-  std::function<std::optional<POINT>()> doneButtonCentre;
-  // Where the menu bar button so labelled is, and where the item so labelled
-  // of the open popup is (labels without their & marks).
-  std::function<std::optional<POINT>(const std::u16string& label)> menuButtonCentre;
-  std::function<std::optional<POINT>(const std::u16string& label)> menuItemCentre;
+  // The window that the stylus went down on: it gets the stylus coming up.
+  HWND captureWindow = nullptr;
+  // The navigation bar: the Done button held down, and the bar as last drawn.
+  NavigationBarState navigationBar;
+  // The popup of a menu bar open now (there is at most one), for a tap on
+  // the navigation bar and for the test driver.
+  PopupState* openPopup = nullptr;
+  // The state of the game's random numbers (rand, srand).
+  std::uint32_t randomState = 1;
 };
 
 System& Sys();
 // The instance handle the platform hands to WinMain.
 HINSTANCE ProgramInstance();
-// Forgets every window, message, timer and drawing object (between tests).
+// Forgets every window, message, timer and drawing object (between tests):
+// the whole state is made anew.
 void ResetSystem();
 
 // Registers one of the platform's own window classes unless it is already

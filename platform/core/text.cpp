@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cwctype>
 
+#include "platform/core/system.h"
 #include "platform/include/text.h"
 
 namespace {
@@ -62,8 +63,6 @@ int FormatNumber(WCHAR* digits, long long value, unsigned base, bool upper) {
   }
   return length;
 }
-
-std::uint32_t randomState = 1;
 
 }  // namespace
 
@@ -178,11 +177,12 @@ LPWSTR lstrcpyW(LPWSTR destination, LPCWSTR source) {
   return destination;
 }
 
-void SeedRandom(DWORD seed) { randomState = seed; }
+void SeedRandom(DWORD seed) { platform::Sys().randomState = seed; }
 
 int RandomNumber() {
   // A linear congruential generator; its high bits are well spread, and
   // bits 16 to 30 give a number uniform over 0 to 32767.
-  randomState = randomState * 1103515245u + 12345u;
-  return static_cast<int>((randomState >> 16) & 0x7FFF);
+  std::uint32_t& state = platform::Sys().randomState;
+  state = state * 1103515245u + 12345u;
+  return static_cast<int>((state >> 16) & 0x7FFF);
 }

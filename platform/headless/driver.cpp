@@ -12,6 +12,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/controls.h"
 #include "platform/core/folders.h"
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/png_writer.h"
 #include "platform/include/window.h"
@@ -302,8 +303,7 @@ bool Driver::Press(const std::u16string& label) {
   }
   std::optional<POINT> where;
   if (label == u"ok") {
-    where = platform::Sys().doneButtonCentre ? platform::Sys().doneButtonCentre()
-                                             : std::optional<POINT>();
+    where = platform::DoneButtonCentre();
   } else {
     where = platform::FindButtonOnScreen(label);
   }
@@ -315,16 +315,15 @@ bool Driver::Press(const std::u16string& label) {
 }
 
 bool Driver::ChooseMenuItem(const std::u16string& popup, const std::u16string& item) {
-  if (Finished() || !platform::Sys().menuButtonCentre) {
+  if (Finished()) {
     return false;
   }
-  const auto button = platform::Sys().menuButtonCentre(popup);
+  const auto button = platform::MenuButtonCentre(popup);
   if (!button) {
     return false;
   }
   Tap(button->x, button->y);
-  const auto entry = platform::Sys().menuItemCentre ? platform::Sys().menuItemCentre(item)
-                                                    : std::optional<POINT>();
+  const auto entry = platform::MenuItemCentre(item);
   if (!entry) {
     Key(VK_ESCAPE);  // close the popup again
     return false;

@@ -4,6 +4,11 @@
 #include "platform/include/types.h"
 
 // Message box styles.
+// The bits of a box's style that choose its buttons, its icon and its
+// default button.
+constexpr UINT MB_TYPEMASK = 0x0000000F;
+constexpr UINT MB_ICONMASK = 0x000000F0;
+constexpr UINT MB_DEFMASK = 0x00000F00;
 constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_YESNO = 0x00000004;
 constexpr UINT MB_ICONQUESTION = 0x00000020;
@@ -21,10 +26,12 @@ constexpr int IDNO = 7;
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style);
 
 // Control styles used by dialog templates.
+constexpr DWORD SS_TYPEMASK = 0x000F;  // the bits that tell what a static control shows
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_ICON = 0x0003;
 constexpr DWORD SS_NOPREFIX = 0x0080;
+constexpr DWORD BS_TYPEMASK = 0x000F;  // the bits that tell what kind of button it is
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr DWORD BS_GROUPBOX = 0x0007;

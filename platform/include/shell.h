@@ -4,6 +4,11 @@
 
 #include "platform/include/types.h"
 
+// What the game puts in cbSize: the size these records have on the handheld
+// (32-bit fields and handles), whatever their size here.
+constexpr DWORD SHMENUBARINFO_SIZE = 36;
+constexpr DWORD SHACTIVATEINFO_SIZE = 12;
+
 struct SHMENUBARINFO {
   DWORD cbSize;
   HWND hwndParent;

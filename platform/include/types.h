@@ -44,11 +44,41 @@ struct SIZE {
   LONG cy;
 };
 
+// Drawing objects. Each kind is a type of its own, so that a font cannot be
+// passed where a brush is wanted, and each is a GdiObject, which the calls
+// that take any object accept (SelectObject, DeleteObject, GetObjectW). Only
+// the platform makes them, and what they hold is the platform's business.
+struct GdiObject {
+  enum class Kind { Font, Bitmap, Brush, Pen };
+  virtual ~GdiObject() = default;
+  Kind kind;
+  bool stock = false;
+  int selectedCount = 0;  // how many device contexts hold it now
+
+ protected:
+  explicit GdiObject(Kind k) : kind(k) {}
+};
+struct GdiFont : GdiObject {
+ protected:
+  GdiFont() : GdiObject(Kind::Font) {}
+};
+struct GdiBitmap : GdiObject {
+ protected:
+  GdiBitmap() : GdiObject(Kind::Bitmap) {}
+};
+struct GdiBrush : GdiObject {
+ protected:
+  GdiBrush() : GdiObject(Kind::Brush) {}
+};
+struct GdiPen : GdiObject {
+ protected:
+  GdiPen() : GdiObject(Kind::Pen) {}
+};
+
 // Handles are pointers to platform objects that game code never looks into.
 struct WindowObject;
 struct ModuleObject;
 struct DeviceContext;
-struct GdiObject;
 struct MenuObject;
 struct AcceleratorTable;
 struct IconObject;
@@ -59,10 +89,10 @@ using HINSTANCE = ModuleObject*;
 using HMODULE = ModuleObject*;
 using HDC = DeviceContext*;
 using HGDIOBJ = GdiObject*;
-using HFONT = GdiObject*;
-using HBITMAP = GdiObject*;
-using HBRUSH = GdiObject*;
-using HPEN = GdiObject*;
+using HFONT = GdiFont*;
+using HBITMAP = GdiBitmap*;
+using HBRUSH = GdiBrush*;
+using HPEN = GdiPen*;
 using HMENU = MenuObject*;
 using HACCEL = AcceleratorTable*;
 using HICON = IconObject*;

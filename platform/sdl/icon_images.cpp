@@ -1,18 +1,11 @@
 // The game's icon, drawn at any size from its pixel art.
 #include "platform/sdl/icon_images.h"
 
-#include <cstring>
+#include "platform/core/icon_pixels.h"
 
 namespace sdl {
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 const ICONIMAGE* ImageFor(const ICONGROUP& group, int size) {
   const ICONIMAGE* largest = nullptr;
@@ -37,12 +30,10 @@ std::vector<std::uint32_t> IconPixels(const ICONGROUP& group, int size) {
     return pixels;
   }
   for (int y = 0; y < size; ++y) {
-    const char* row = image->rows[y * image->height / size];
-    const std::size_t length = std::strlen(row);
     for (int x = 0; x < size; ++x) {
-      const auto column = static_cast<std::size_t>(x * image->width / size);
-      const int index = column < length ? HexDigit(row[column]) : -1;
-      if (index <= 0) {
+      const int index = platform::IconPaletteIndex(*image, x * image->width / size,
+                                                   y * image->height / size);
+      if (index == 0) {
         continue;  // transparent
       }
       const COLORREF color = image->palette[index];

@@ -65,7 +65,7 @@ void BoardScreen::SetUp() {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = BoardProcedure;
     windowClass.lpszClassName = u"BoardScreenTest";
-    windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     RegisterClassW(&windowClass);
     window =
         CreateWindowExW(0, u"BoardScreenTest", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,

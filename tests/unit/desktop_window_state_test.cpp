@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/icon_pixels.h"
 #include "platform/sdl/icon_images.h"
 #include "platform/sdl/window_state.h"
 #include "resources/icon.h"
@@ -203,6 +204,33 @@ TEST(WindowIcon, CarriesEverySizeDrawnFromThePixelArt) {
       }
     }
   }
+}
+
+// Every reader of the pixel art (the static icon control, the window icon)
+// goes through one decoder: whatever is not a hex digit inside the image is
+// transparent, and a short row is never read past its end.
+TEST(WindowIcon, PixelArtThatIsNotHexOrRunsShortIsTransparent) {
+  const COLORREF palette[16] = {};
+  const char* const rows[] = {"0aF9", "g-", nullptr, "1111"};
+  const ICONIMAGE image{4, 4, palette, rows};
+  const struct {
+    int x;
+    int y;
+    int index;
+  } cases[] = {
+      {0, 0, 0},  {1, 0, 10}, {2, 0, 15}, {3, 0, 9},  // hex digits, either case
+      {0, 1, 0},  {1, 1, 0},                          // not hex
+      {2, 1, 0},  {3, 1, 0},                          // past the end of a short row
+      {0, 2, 0},                                      // no row at all
+      {-1, 0, 0}, {4, 0, 0},  {0, 4, 0},              // outside the image
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::IconPaletteIndex(image, c.x, c.y), c.index) << c.x << "," << c.y;
+  }
+  const ICONGROUP group{&image, 1};
+  const auto pixels = sdl::IconPixels(group, 4);
+  EXPECT_EQ(pixels[1], 0xFF000000u) << "index 10 is opaque";
+  EXPECT_EQ(pixels[4 + 2], 0u) << "the short row's missing pixels are transparent";
 }
 
 }  // namespace

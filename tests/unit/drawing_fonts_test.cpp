@@ -18,7 +18,7 @@ class DrawingFontsTest : public ::testing::Test {
     platform::ResetDrawingObjects();
   }
 
-  TEXTMETRICW MetricsOf(HFONT font) {
+  TEXTMETRICW MetricsOf(HGDIOBJ font) {
     const HGDIOBJ previous = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     EXPECT_TRUE(GetTextMetricsW(dc, &metrics));
@@ -26,7 +26,7 @@ class DrawingFontsTest : public ::testing::Test {
     return metrics;
   }
 
-  int WidthOf(HFONT font, const char16_t* text, int count) {
+  int WidthOf(HGDIOBJ font, const char16_t* text, int count) {
     const HGDIOBJ previous = SelectObject(dc, font);
     SIZE size{};
     GetTextExtentExPointW(dc, text, count, 0, nullptr, nullptr, &size);
@@ -61,7 +61,7 @@ TEST_F(DrawingFontsTest, SystemFontIsSizedToACharacterHeightNearThirteen) {
 }
 
 TEST_F(DrawingFontsTest, WidestCharacterIsTheWidestPrintableAsciiAdvance) {
-  const HFONT system = GetStockObject(SYSTEM_FONT);
+  const HFONT system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   int widest = 0;
   for (char16_t c = 0x20; c <= 0x7E; ++c) widest = std::max(widest, WidthOf(system, &c, 1));
   EXPECT_EQ(MetricsOf(system).tmMaxCharWidth, widest);
@@ -70,7 +70,7 @@ TEST_F(DrawingFontsTest, WidestCharacterIsTheWidestPrintableAsciiAdvance) {
 }
 
 TEST_F(DrawingFontsTest, WeightFromSixHundredIsBold) {
-  const HFONT system = GetStockObject(SYSTEM_FONT);
+  const HFONT system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   const int regularWidth = WidthOf(system, u"Tirvo High Scores", 17);
   struct Case {
     LONG weight;
@@ -114,7 +114,7 @@ TEST_F(DrawingFontsTest, HeightChoosesTheSize) {
 }
 
 TEST_F(DrawingFontsTest, ExtentsAddUpAdvancesAndCountWhatFits) {
-  const HFONT system = GetStockObject(SYSTEM_FONT);
+  const HFONT system = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   const int a = WidthOf(system, u"A", 1);
   const int b = WidthOf(system, u"B", 1);
   const int c = WidthOf(system, u"C", 1);

@@ -13,6 +13,7 @@
 #include "platform/headless/driver.h"
 #include "platform/headless/png_writer.h"
 #include "platform/include/drawing.h"
+#include "platform/include/shell.h"
 #include "platform/include/window.h"
 
 namespace {
@@ -36,6 +37,11 @@ HWND MakeWindow(LPCWSTR title, DWORD style, int x, int y, int width, int height)
                          nullptr, nullptr, nullptr);
 }
 
+// The pixels of the navigation bar, row by row.
+std::vector<std::uint32_t> BarPixels(const platform::Surface& screen) {
+  return std::vector<std::uint32_t>(screen.pixels.begin(), screen.pixels.begin() + 240 * 26);
+}
+
 void Fill(HWND window, COLORREF color) {
   HDC dc = GetDC(window);
   HBRUSH brush = CreateSolidBrush(color);
@@ -50,7 +56,7 @@ class DrawingScreenTest : public ::testing::Test {
   headless::Driver driver{headless::IdleProgram};
 };
 
-TEST_F(DrawingScreenTest, WindowsAreComposedInZOrderOverThePlainNavigationBar) {
+TEST_F(DrawingScreenTest, WindowsAreComposedInZOrderOverTheNavigationBar) {
   HWND bottom = nullptr;
   HWND top = nullptr;
   driver.Call([&] {
@@ -71,9 +77,10 @@ TEST_F(DrawingScreenTest, WindowsAreComposedInZOrderOverThePlainNavigationBar) {
   EXPECT_EQ(screen.Pixel(239, 319), 0xFF0000u)
       << "by default a window takes everything below the bar, down to the screen's foot";
 
-  // The bar is dark, with the active window's title in white on it.
-  const std::uint32_t bar = screen.Pixel(239, 25);
-  EXPECT_LT(bar & 0xFF, 0x60u);
+  // The bar is dark, with the active window's title in white on it (and a
+  // lighter edge along its foot).
+  const std::uint32_t bar = screen.Pixel(239, 24);
+  for (int shift = 0; shift <= 16; shift += 8) EXPECT_LT((bar >> shift) & 0xFF, 0x80u);
   int white = 0;
   for (int y = 0; y < 26; ++y) {
     for (int x = 0; x < 240; ++x) {
@@ -90,35 +97,33 @@ TEST_F(DrawingScreenTest, WindowsAreComposedInZOrderOverThePlainNavigationBar) {
   EXPECT_EQ(driver.Screen().Pixel(20, 100), 0xFF0000u) << "a hidden window is not shown";
 }
 
-TEST_F(DrawingScreenTest, NavigationBarHookDrawsTheBar) {
-  driver.Call([] {
-    platform::Sys().drawNavigationBar = [](platform::Surface& screen) {
-      for (int x = 0; x < 240; ++x) screen.SetPixel(x, 3, 0x00FF00);
-    };
+TEST_F(DrawingScreenTest, OneNavigationBarBeforeAndAfterTheShellServicesRun) {
+  // The bar a window gets does not depend on whether a shell service (here
+  // the input panel) has been asked for anything yet.
+  HWND window = nullptr;
+  driver.Call([&] {
+    window = MakeWindow(u"Bar", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT);
   });
-  const platform::Surface screen = driver.Screen();
-  EXPECT_EQ(screen.Pixel(100, 3), 0x00FF00u);
-  EXPECT_EQ(screen.Pixel(100, 4), 0x000000u);
+  const std::vector<std::uint32_t> before = BarPixels(driver.Screen());
+  driver.Call([&] { SHSipPreference(window, SIP_DOWN); });
+  EXPECT_EQ(BarPixels(driver.Screen()), before);
 }
 
 TEST_F(DrawingScreenTest, GameBarFollowsTheTitleAndTheDesktopShowsWhereNoWindowIs) {
   // The bar is kept between compositions: it must still change with the title.
-  const auto bar = [](const platform::Surface& screen) {
-    return std::vector<std::uint32_t>(screen.pixels.begin(), screen.pixels.begin() + 240 * 26);
-  };
   HWND window = nullptr;
   driver.Call([&] {
-    platform::EnsureShellHooks();
     window = MakeWindow(u"One", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT);
     Fill(window, RGB(255, 0, 0));
   });
-  const std::vector<std::uint32_t> one = bar(driver.Screen());
+  const std::vector<std::uint32_t> one = BarPixels(driver.Screen());
   driver.Call([&] { SetWindowTextW(window, u"Two"); });
-  const std::vector<std::uint32_t> two = bar(driver.Screen());
+  const std::vector<std::uint32_t> two = BarPixels(driver.Screen());
   EXPECT_NE(two, one);
   driver.Call([&] { SetWindowTextW(window, u"One"); });
-  EXPECT_EQ(bar(driver.Screen()), one);
+  EXPECT_EQ(BarPixels(driver.Screen()), one);
 
   // Rows a window covered from side to side show the desktop once it goes.
   EXPECT_EQ(driver.Screen().Pixel(120, 200), 0xFF0000u);

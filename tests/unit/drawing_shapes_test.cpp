@@ -1,8 +1,18 @@
 // Surface defaults, rectangles, fills and bitmap copies.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "platform/core/gdi.h"
 #include "platform/include/drawing.h"
+
+// Each kind of drawing object is a type of its own; any of them goes where
+// any object is taken.
+static_assert(!std::is_convertible_v<HFONT, HBRUSH> && !std::is_convertible_v<HBRUSH, HPEN> &&
+              !std::is_convertible_v<HPEN, HBITMAP> && !std::is_convertible_v<HBITMAP, HFONT> &&
+              !std::is_convertible_v<HGDIOBJ, HBRUSH>);
+static_assert(std::is_convertible_v<HFONT, HGDIOBJ> && std::is_convertible_v<HBITMAP, HGDIOBJ> &&
+              std::is_convertible_v<HBRUSH, HGDIOBJ> && std::is_convertible_v<HPEN, HGDIOBJ>);
 
 namespace {
 

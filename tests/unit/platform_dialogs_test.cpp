@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/chrome.h"
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/dialogs.h"
@@ -337,7 +338,7 @@ TEST_F(DialogTest, FullScreenDialogWithDoneButton) {
   Open();
   EXPECT_EQ(testing_support::WindowEdges(record.dialog), (std::array<LONG, 4>{0, 26, 240, 294}));
   // The Done button stands in the navigation bar: its white frame is there.
-  const auto centre = platform::Sys().doneButtonCentre();
+  const auto centre = platform::DoneButtonCentre();
   ASSERT_TRUE(centre.has_value());
   EXPECT_LT(centre->y, 26);
   const platform::Surface screen = driver.Screen();
@@ -352,7 +353,7 @@ TEST_F(DialogTest, FullScreenDialogWithDoneButton) {
   EXPECT_EQ(record.commands, (std::vector<int>{IDOK}));
   EXPECT_TRUE(closed);
   EXPECT_EQ(result, IDOK);
-  EXPECT_FALSE(platform::Sys().doneButtonCentre().has_value()) << "the owner asked for none";
+  EXPECT_FALSE(platform::DoneButtonCentre().has_value()) << "the owner asked for none";
 }
 
 TEST_F(DialogTest, NoDoneButtonUnlessTheDialogAsks) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/dialogs.h"
@@ -88,13 +89,13 @@ class MenuBarTest : public ::testing::Test {
   }
 
   POINT Button(const std::u16string& label) {
-    const auto at = platform::Sys().menuButtonCentre(label);
+    const auto at = platform::MenuButtonCentre(label);
     EXPECT_TRUE(at.has_value()) << "no button " << std::string(label.begin(), label.end());
     return at.value_or(POINT{-1, -1});
   }
 
   POINT Item(const std::u16string& label) {
-    const auto at = platform::Sys().menuItemCentre(label);
+    const auto at = platform::MenuItemCentre(label);
     EXPECT_TRUE(at.has_value()) << "no item " << std::string(label.begin(), label.end());
     return at.value_or(POINT{-1, -1});
   }
@@ -283,7 +284,7 @@ TEST_F(MenuBarTest, DestroyingTheBarFreesItsMenus) {
   ASSERT_EQ(seen.popupMenus.size(), 1u);
   driver.Call([] { EXPECT_TRUE(DestroyWindow(seen.bar)); });
   EXPECT_FALSE(IsWindow(seen.bar));
-  EXPECT_FALSE(platform::Sys().menuButtonCentre(u"Game").has_value());
+  EXPECT_FALSE(platform::MenuButtonCentre(u"Game").has_value());
   EXPECT_EQ(CheckMenuItem(seen.popupMenus[0], kNew, MF_CHECKED), static_cast<DWORD>(-1));
   driver.Key('G', false, true);
   EXPECT_EQ(seen.events.size(), 1u);
