@@ -19,6 +19,7 @@
 #include "engine/game_state.h"
 #include "platform/core/chrome.h"
 #include "platform/core/controls.h"
+#include "platform/core/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/window.h"
@@ -74,7 +75,7 @@ std::vector<std::u16string> OfferedButtons() {
         labels.push_back(platform::chrome::WithoutMnemonic(c->title));
       }
     }
-    if (sys.doneButtonCentre && sys.doneButtonCentre()) {
+    if (platform::DoneButtonCentre()) {
       labels.push_back(u"ok");
     }
     return labels;
