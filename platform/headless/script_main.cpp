@@ -1,12 +1,13 @@
 // tirvo-script SCRIPT: runs the real game on the headless backend, driven by
-// a script of inputs, and prints the trace of its effects.
+// a script of inputs, and prints the trace of its effects. The language is
+// described in docs/tirvo-script.md; its verbs are in script_reader.cpp.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iostream>
-#include <map>
-#include <sstream>
+#include <istream>
+#include <optional>
 #include <string>
 
 #include "engine/game_state.h"
@@ -103,18 +104,71 @@ int Fail(int lineNumber, const std::string& line, const std::string& why) {
   return 2;
 }
 
-}  // namespace
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out,
+               "usage: tirvo-script SCRIPT\n"
+               "Runs the game headless, one SCRIPT line at a time, and prints the trace of its effects.\n"
+               "Lines (blank lines and lines starting with # do nothing):\n");
+  for (const headless::ScriptVerb& verb : headless::ScriptVerbs()) {
+    const std::string line = std::string(verb.name) + (*verb.arguments ? " " : "") + verb.arguments;
+    std::fprintf(out, "  %-18s %s\n", line.c_str(), verb.description);
+  }
+  std::fprintf(out, "Key names: %s\n", headless::ScriptKeyNames().c_str());
+}
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tirvo-script SCRIPT\n");
-    return 2;
+// Carries out one step. Returns why it could not be carried out, or nothing.
+std::optional<std::string> RunStep(headless::Driver& driver, const headless::ScriptStep& step) {
+  using Kind = headless::ScriptStep::Kind;
+  switch (step.kind) {
+    case Kind::Nothing:
+    case Kind::Quit:
+      break;
+    case Kind::Type:
+      driver.Type(step.text);
+      break;
+    case Kind::Key:
+      driver.Key(step.key, step.control, step.alt);
+      break;
+    case Kind::Tap:
+      driver.Tap(step.x, step.y);
+      break;
+    case Kind::Wait:
+      if (step.ms > headless::kLongestAdvance - driver.Elapsed()) {
+        return "wait goes past the end of the clock";
+      }
+      driver.Advance(step.ms);
+      break;
+    case Kind::Menu:
+      if (!driver.ChooseMenuItem(step.text, step.item)) {
+        return "no such menu item";
+      }
+      break;
+    case Kind::Press:
+      if (!driver.Press(step.text)) {
+        return "no such button";
+      }
+      break;
+    case Kind::Select:
+      if (!driver.Select(step.text)) {
+        return "no such radio button";
+      }
+      break;
+    case Kind::Shot:
+      if (!driver.SaveScreenshot(step.file)) {
+        return "cannot write the screenshot";
+      }
+      break;
+    case Kind::State:
+      FlushTrace(driver);
+      PrintState(driver.Elapsed());
+      break;
   }
-  std::ifstream script(argv[1]);
-  if (!script) {
-    std::fprintf(stderr, "tirvo-script: cannot read %s: %s\n", argv[1], std::strerror(errno));
-    return 2;
-  }
+  return std::nullopt;
+}
+
+// Runs the game and the script's lines against it, printing the trace as it
+// goes; stops at the first line that is refused or can't be carried out.
+int RunScript(std::istream& script) {
   headless::Driver driver(RunTirvo);
   FlushTrace(driver);
   std::string line;
@@ -126,55 +180,36 @@ int main(int argc, char** argv) {
       return Fail(lineNumber, line, *why);
     }
     const headless::ScriptStep& step = std::get<headless::ScriptStep>(read);
-    using Kind = headless::ScriptStep::Kind;
-    switch (step.kind) {
-      case Kind::Nothing:
-        continue;
-      case Kind::Type:
-        driver.Type(step.text);
-        break;
-      case Kind::Key:
-        driver.Key(step.key, step.control, step.alt);
-        break;
-      case Kind::Tap:
-        driver.Tap(step.x, step.y);
-        break;
-      case Kind::Wait:
-        if (step.ms > headless::kLongestAdvance - driver.Elapsed()) {
-          return Fail(lineNumber, line, "wait goes past the end of the clock");
-        }
-        driver.Advance(step.ms);
-        break;
-      case Kind::Menu:
-        if (!driver.ChooseMenuItem(step.text, step.item)) {
-          return Fail(lineNumber, line, "no such menu item");
-        }
-        break;
-      case Kind::Press:
-        if (!driver.Press(step.text)) {
-          return Fail(lineNumber, line, "no such button");
-        }
-        break;
-      case Kind::Select:
-        if (!driver.Select(step.text)) {
-          return Fail(lineNumber, line, "no such radio button");
-        }
-        break;
-      case Kind::Shot:
-        if (!driver.SaveScreenshot(step.file)) {
-          return Fail(lineNumber, line, "cannot write the screenshot");
-        }
-        break;
-      case Kind::State:
-        FlushTrace(driver);
-        PrintState(driver.Elapsed());
-        break;
-      case Kind::Quit:
-        FlushTrace(driver);
-        return 0;
+    if (step.kind == headless::ScriptStep::Kind::Nothing) {
+      continue;
+    }
+    if (std::optional<std::string> why = RunStep(driver, step)) {
+      return Fail(lineNumber, line, *why);
     }
     FlushTrace(driver);
+    if (step.kind == headless::ScriptStep::Kind::Quit) {
+      return 0;
+    }
   }
   FlushTrace(driver);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  if (argc != 2) {
+    PrintUsage(stderr);
+    return 2;
+  }
+  std::ifstream script(argv[1]);
+  if (!script) {
+    std::fprintf(stderr, "tirvo-script: cannot read %s: %s\n", argv[1], std::strerror(errno));
+    return 2;
+  }
+  return RunScript(script);
 }

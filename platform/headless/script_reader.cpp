@@ -55,7 +55,118 @@ std::optional<std::uint64_t> Milliseconds(std::string digits) {
 
 std::u16string Wide(const std::string& text) { return platform::FromUtf8(text); }
 
+using Refusal = std::optional<std::string>;
+
+Refusal ReadType(const std::string& rest, ScriptStep& step) {
+  step.kind = ScriptStep::Kind::Type;
+  step.text = Wide(rest);
+  return std::nullopt;
+}
+
+Refusal ReadKey(const std::string& rest, ScriptStep& step) {
+  const auto found = KeyNames().find(rest);
+  if (found == KeyNames().end()) {
+    return "unknown key";
+  }
+  step.kind = ScriptStep::Kind::Key;
+  step.key = found->second.key;
+  step.control = found->second.control;
+  step.alt = found->second.alt;
+  return std::nullopt;
+}
+
+Refusal ReadTap(const std::string& rest, ScriptStep& step) {
+  std::istringstream numbers(rest);
+  if (!(numbers >> step.x >> step.y)) {
+    return "tap takes X Y";
+  }
+  step.kind = ScriptStep::Kind::Tap;
+  return std::nullopt;
+}
+
+Refusal ReadWait(const std::string& rest, ScriptStep& step) {
+  const std::optional<std::uint64_t> ms = Milliseconds(rest);
+  if (!ms) {
+    return "wait takes milliseconds, 0 to " + std::to_string(kLongestAdvance);
+  }
+  step.kind = ScriptStep::Kind::Wait;
+  step.ms = *ms;
+  return std::nullopt;
+}
+
+Refusal ReadMenu(const std::string& rest, ScriptStep& step) {
+  std::istringstream names(rest);
+  std::string popup;
+  std::string item;
+  names >> popup;
+  std::getline(names, item);
+  if (!item.empty() && item[0] == ' ') {
+    item.erase(0, 1);
+  }
+  if (popup.empty() || item.empty()) {
+    return "no such menu item";
+  }
+  step.kind = ScriptStep::Kind::Menu;
+  step.text = Wide(popup);
+  step.item = Wide(item);
+  return std::nullopt;
+}
+
+Refusal ReadPress(const std::string& rest, ScriptStep& step) {
+  step.kind = ScriptStep::Kind::Press;
+  step.text = Wide(rest);
+  return std::nullopt;
+}
+
+Refusal ReadSelect(const std::string& rest, ScriptStep& step) {
+  step.kind = ScriptStep::Kind::Select;
+  step.text = Wide(rest);
+  return std::nullopt;
+}
+
+Refusal ReadShot(const std::string& rest, ScriptStep& step) {
+  if (rest.empty()) {
+    return "cannot write the screenshot";
+  }
+  step.kind = ScriptStep::Kind::Shot;
+  step.file = rest;
+  return std::nullopt;
+}
+
+Refusal ReadState(const std::string&, ScriptStep& step) {
+  step.kind = ScriptStep::Kind::State;
+  return std::nullopt;
+}
+
+Refusal ReadQuit(const std::string&, ScriptStep& step) {
+  step.kind = ScriptStep::Kind::Quit;
+  return std::nullopt;
+}
+
+constexpr ScriptVerb kVerbs[] = {
+    {"type", "TEXT", "type TEXT, each character as a key press", ReadType},
+    {"key", "NAME", "press and release one named key (see the key names below)", ReadKey},
+    {"tap", "X Y", "tap the stylus (down and up) at device-screen pixel X Y", ReadTap},
+    {"wait", "MS", "run the virtual clock MS milliseconds on, firing every timer that falls due", ReadWait},
+    {"menu", "POPUP ITEM", "choose ITEM (may hold spaces) of the menu bar popup POPUP", ReadMenu},
+    {"press", "LABEL", "press the button LABEL of the open box or dialog (ok: the Done button)", ReadPress},
+    {"select", "LABEL", "click the radio button LABEL of the open dialog", ReadSelect},
+    {"shot", "FILE", "write the 240 x 320 device screen to FILE as a PNG", ReadShot},
+    {"state", "", "print the game record: phase, score, lives, timings and every row", ReadState},
+    {"quit", "", "stop the script here; the lines after it are not read", ReadQuit},
+};
+
 }  // namespace
+
+std::span<const ScriptVerb> ScriptVerbs() { return kVerbs; }
+
+std::string ScriptKeyNames() {
+  std::string names;
+  for (const auto& [name, key] : KeyNames()) {
+    names += (names.empty() ? "" : " ") + name;
+  }
+  return names;
+}
 
 std::variant<ScriptStep, std::string> ReadScriptLine(std::string line) {
   if (!line.empty() && line.back() == '\r') {
@@ -74,66 +185,15 @@ std::variant<ScriptStep, std::string> ReadScriptLine(std::string line) {
   if (!rest.empty() && rest[0] == ' ') {
     rest.erase(0, 1);
   }
-  if (verb == "type") {
-    step.kind = ScriptStep::Kind::Type;
-    step.text = Wide(rest);
-  } else if (verb == "key") {
-    const auto found = KeyNames().find(rest);
-    if (found == KeyNames().end()) {
-      return std::string("unknown key");
+  for (const ScriptVerb& known : kVerbs) {
+    if (verb == known.name) {
+      if (Refusal why = known.read(rest, step)) {
+        return *why;
+      }
+      return step;
     }
-    step.kind = ScriptStep::Kind::Key;
-    step.key = found->second.key;
-    step.control = found->second.control;
-    step.alt = found->second.alt;
-  } else if (verb == "tap") {
-    std::istringstream numbers(rest);
-    if (!(numbers >> step.x >> step.y)) {
-      return std::string("tap takes X Y");
-    }
-    step.kind = ScriptStep::Kind::Tap;
-  } else if (verb == "wait") {
-    const std::optional<std::uint64_t> ms = Milliseconds(rest);
-    if (!ms) {
-      return "wait takes milliseconds, 0 to " + std::to_string(kLongestAdvance);
-    }
-    step.kind = ScriptStep::Kind::Wait;
-    step.ms = *ms;
-  } else if (verb == "menu") {
-    std::istringstream names(rest);
-    std::string popup;
-    std::string item;
-    names >> popup;
-    std::getline(names, item);
-    if (!item.empty() && item[0] == ' ') {
-      item.erase(0, 1);
-    }
-    if (popup.empty() || item.empty()) {
-      return std::string("no such menu item");
-    }
-    step.kind = ScriptStep::Kind::Menu;
-    step.text = Wide(popup);
-    step.item = Wide(item);
-  } else if (verb == "press") {
-    step.kind = ScriptStep::Kind::Press;
-    step.text = Wide(rest);
-  } else if (verb == "select") {
-    step.kind = ScriptStep::Kind::Select;
-    step.text = Wide(rest);
-  } else if (verb == "shot") {
-    if (rest.empty()) {
-      return std::string("cannot write the screenshot");
-    }
-    step.kind = ScriptStep::Kind::Shot;
-    step.file = rest;
-  } else if (verb == "state") {
-    step.kind = ScriptStep::Kind::State;
-  } else if (verb == "quit") {
-    step.kind = ScriptStep::Kind::Quit;
-  } else {
-    return std::string("unknown line");
   }
-  return step;
+  return std::string("unknown line");
 }
 
 }  // namespace headless

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -23,6 +25,22 @@ struct ScriptStep {
   int y = 0;
   std::uint64_t ms = 0;
 };
+
+// A verb of the script language: what a line starting with it looks like, a
+// one-line description for the usage text, and how the rest of its line reads
+// into a step (nothing, or why the line is refused).
+struct ScriptVerb {
+  const char* name;
+  const char* arguments;
+  const char* description;
+  std::optional<std::string> (*read)(const std::string& rest, ScriptStep& step);
+};
+
+// Every verb, in the order the usage text lists them.
+std::span<const ScriptVerb> ScriptVerbs();
+
+// The names the key verb takes, in the order the usage text lists them.
+std::string ScriptKeyNames();
 
 // One line of a script (without its line end; a trailing CR is dropped): the
 // step, or why the line can't run. Blank lines and # comments are Nothing.

@@ -144,15 +144,15 @@ const std::vector<Uint8>* DesktopAudio::Samples(const std::string& file) {
   if (auto found = cache_.find(file); found != cache_.end()) {
     return &found->second;
   }
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec waveFormat{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(file.c_str(), &spec, &data, &length) == nullptr) {
+  if (SDL_LoadWAV(file.c_str(), &waveFormat, &data, &length) == nullptr) {
     return nullptr;
   }
   std::vector<Uint8> samples;
   SDL_AudioCVT conversion{};
-  const int needed = SDL_BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq,
+  const int needed = SDL_BuildAudioCVT(&conversion, waveFormat.format, waveFormat.channels, waveFormat.freq,
                                        format_.format, format_.channels, format_.freq);
   if (needed == 0) {
     samples.assign(data, data + length);

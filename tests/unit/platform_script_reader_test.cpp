@@ -2,6 +2,7 @@
 // refused with a reason; waits are whole milliseconds in 64 bits.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <variant>
 
@@ -64,6 +65,35 @@ TEST(ScriptReader, OtherLines) {
     SCOPED_TRACE(refused);
     EXPECT_TRUE(std::holds_alternative<std::string>(ReadScriptLine(refused)));
   }
+}
+
+// Every verb of the table reads a line of its own into its own kind of step.
+TEST(ScriptReader, EveryVerbReadsItsLine) {
+  struct Case {
+    const char* line;
+    ScriptStep::Kind kind;
+  };
+  const Case cases[] = {
+      {"type crane", ScriptStep::Kind::Type},     {"key Enter", ScriptStep::Kind::Key},
+      {"tap 1 2", ScriptStep::Kind::Tap},         {"wait 5", ScriptStep::Kind::Wait},
+      {"menu Game New game", ScriptStep::Kind::Menu}, {"press Yes", ScriptStep::Kind::Press},
+      {"select Level 2", ScriptStep::Kind::Select}, {"shot out.png", ScriptStep::Kind::Shot},
+      {"state", ScriptStep::Kind::State},         {"quit", ScriptStep::Kind::Quit},
+  };
+  ASSERT_EQ(std::size(cases), headless::ScriptVerbs().size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto read = ReadScriptLine(c.line);
+    ASSERT_TRUE(std::holds_alternative<ScriptStep>(read));
+    EXPECT_EQ(std::get<ScriptStep>(read).kind, c.kind);
+  }
+  const auto key = std::get<ScriptStep>(ReadScriptLine("key Ctrl+Q"));
+  EXPECT_EQ(key.key, 'Q');
+  EXPECT_TRUE(key.control);
+  EXPECT_FALSE(key.alt);
+  EXPECT_EQ(std::get<ScriptStep>(ReadScriptLine("type cr ane")).text, u"cr ane");
+  EXPECT_EQ(std::get<ScriptStep>(ReadScriptLine("press Not now")).text, u"Not now");
+  EXPECT_EQ(std::get<ScriptStep>(ReadScriptLine("shot a b.png")).file, "a b.png");
 }
 
 }  // namespace
