@@ -62,7 +62,7 @@ struct FirstFrame {
   GifImageDesc place{};
   bool hasColors = false;
   std::vector<GifColorType> palette;   // the frame's table, else the file's
-  std::vector<GifByteType> indexes;    // place.Width per row, top row first
+  std::vector<GifByteType> indexes;    // place.Width per line, in the file's order
   int transparent = NO_TRANSPARENT_COLOR;
 };
 
