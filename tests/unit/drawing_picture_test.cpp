@@ -191,6 +191,62 @@ TEST_F(DrawingPictureTest, MissingOrBrokenFilesGiveNoPicture) {
   EXPECT_EQ(platform::LiveObjectCount(), 0) << "no bitmap is left behind by a failed load";
 }
 
+// A picture is held to 8192 pixels on a side and 4096 x 4096 in all, and a
+// screen or frame beyond that is refused from its size alone: a few bytes of
+// header must not make the game allocate and clear gigabytes at start-up.
+TEST_F(DrawingPictureTest, OversizedPicturesAreRefusedFromTheirSizeAlone) {
+  // Found by fuzzing: 59 bytes whose first frame claims 65535 x 14847 pixels.
+  std::string claim;
+  ASSERT_TRUE(testing_support::ReadWholeFile(
+      std::string(TIRVO_SOURCE_DIR) + "/tests/unit/fixtures/huge-frame.gif", &claim));
+  ASSERT_EQ(claim.size(), 59u);
+  home.WriteGameFile("huge-frame.gif", claim);
+  EXPECT_EQ(platform::LoadGifPicture(home.GameFolder() + "/huge-frame.gif"), nullptr);
+
+  struct Case {
+    const char* what;
+    int screenWidth, screenHeight;  // the logical screen
+    int width, height;              // the first frame, at 0, 0
+    bool loads;
+  };
+  const Case cases[] = {
+      {"screen of the largest area", 4096, 4096, 1, 1, true},
+      {"wide screen at the limits", 8192, 2048, 1, 1, true},
+      {"tall screen at the limits", 2048, 8192, 1, 1, true},
+      {"frame at the limits on a small screen", 2, 2, 8192, 2048, true},
+      {"screen one column too many", 4097, 4096, 1, 1, false},
+      {"screen too wide", 8193, 1, 1, 1, false},
+      {"screen too tall", 1, 8193, 1, 1, false},
+      {"whole frame too large for a small screen", 4, 4, 4097, 4096, false},
+      {"frame too wide", 4, 4, 8193, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame frame;
+    frame.screenWidth = c.screenWidth;
+    frame.screenHeight = c.screenHeight;
+    frame.width = c.width;
+    frame.height = c.height;
+    frame.globalColors = kFour;
+    frame.indexes.assign(static_cast<std::size_t>(c.width) * c.height, 3);
+    HBITMAP bitmap = platform::LoadGifPicture(Saved(frame));
+    if (!c.loads) {
+      EXPECT_EQ(bitmap, nullptr);
+      continue;
+    }
+    ASSERT_NE(bitmap, nullptr);
+    const platform::Surface& surface = platform::AsBitmap(bitmap)->surface;
+    EXPECT_EQ(surface.width, c.screenWidth);
+    EXPECT_EQ(surface.height, c.screenHeight);
+    EXPECT_EQ(surface.Pixel(0, 0), 0x0A141Eu);
+    const bool covered = c.width >= c.screenWidth && c.height >= c.screenHeight;
+    EXPECT_EQ(surface.Pixel(c.screenWidth - 1, c.screenHeight - 1),
+              covered ? 0x0A141Eu : 0xFFFFFFu);
+    DeleteObject(bitmap);
+  }
+  EXPECT_EQ(platform::LiveObjectCount(), 0) << "no bitmap is left behind by a refused picture";
+}
+
 TEST_F(DrawingPictureTest, GamePathsNameFilesOfTheGameFolder) {
   Frame frame;
   frame.screenWidth = frame.width = 5;
