@@ -54,7 +54,17 @@ struct GameRecord {
   WCHAR letters[MAX_ROWS][MAX_ROW_CHARS];
   CellMark marks[MAX_ROWS][MAX_ROW_CHARS];
   WCHAR secretWord[MAX_ROW_CHARS];
+  // Two meanings. For the paint pass: 1 means the next paint leaves out the
+  // background picture (after a judged row or a row that ran out, the board is
+  // drawn over what the screen shows) and clears the flag. For JudgeRow: 1 on
+  // entry means the row's time ran out, since OnRowTimer sets it just before
+  // it sends the judging.
   int quickRepaint;
+  // Two meanings in one flag: "fewer than 6 seconds are left" and "this paint
+  // is the tick's own repaint of the row time". OnRowTimer sets it only around
+  // that repaint, and only when the new count is below 6, so the last seconds
+  // are drawn in white by the tick alone; any other paint, a full repaint
+  // included, sees 0 and draws the time in red whatever it shows.
   int lowTime;
   int bannerShown;
   COLORREF bannerColor;
