@@ -13,7 +13,7 @@
 #include "engine/colors.h"
 #include "engine/countdown.h"
 #include "engine/game_state.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/drawing.h"

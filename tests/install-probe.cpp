@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/folders.h"
+#include "platform/core/os/folders.h"
 #include "platform/include/file.h"
 #include "platform/include/resources.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/core/backend.h"
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/gdi.h"
 
 namespace platform {
 

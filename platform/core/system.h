@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/core/surface.h"
+#include "platform/core/drawing/surface.h"
 #include "platform/include/window.h"
 
 namespace platform {

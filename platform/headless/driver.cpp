@@ -10,9 +10,9 @@
 #include <variant>
 
 #include "platform/core/backend.h"
-#include "platform/core/controls.h"
-#include "platform/core/folders.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/ui/controls.h"
+#include "platform/core/os/folders.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/png_writer.h"
 #include "platform/include/window.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/surface.h"
+#include "platform/core/drawing/surface.h"
 
 namespace headless {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/core/backend.h"
-#include "platform/core/fonts.h"
-#include "platform/core/folders.h"
-#include "platform/core/process.h"
+#include "platform/core/drawing/fonts.h"
+#include "platform/core/os/folders.h"
+#include "platform/core/os/process.h"
 #include "platform/core/system.h"
 #include "platform/include/window.h"
 #include "platform/sdl/command_line.h"

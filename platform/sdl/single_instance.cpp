@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/core/instance_socket.h"
+#include "platform/core/os/instance_socket.h"
 
 namespace sdl {
 

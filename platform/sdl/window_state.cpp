@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/folders.h"
+#include "platform/core/os/folders.h"
 
 namespace sdl {
 

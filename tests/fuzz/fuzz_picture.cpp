@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/include/drawing.h"
 #include "platform/include/shell.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "platform/core/folders.h"
+#include "platform/core/os/folders.h"
 
 namespace fuzzing {
 

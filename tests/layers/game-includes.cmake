@@ -45,7 +45,7 @@ endif()
 set(refused
   platform/core/backend.h
   platform/core/system.h
-  platform/core/gdi.h
+  platform/core/drawing/gdi.h
   platform/sdl/desktop_window.h
   platform/sdl/icon_images.h
   platform/headless/driver.h)

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/game_state.h"
-#include "platform/core/gdi.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/drawing/gdi.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/text.h"
 #include "platform/include/window.h"

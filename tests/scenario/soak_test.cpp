@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "engine/game_state.h"
-#include "platform/core/chrome.h"
-#include "platform/core/controls.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/ui/chrome.h"
+#include "platform/core/ui/controls.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/window.h"

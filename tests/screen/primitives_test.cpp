@@ -9,7 +9,7 @@
 
 #include "engine/colors.h"
 #include "engine/game_state.h"
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/include/drawing.h"
 #include "platform/include/window.h"
 #include "shell/shell_fields.h"

@@ -5,7 +5,7 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/core/system.h"
 #include "platform/include/window.h"
 #include "render/play_screen.h"

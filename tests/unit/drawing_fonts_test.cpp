@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/fonts.h"
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/fonts.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/include/drawing.h"
 
 namespace {

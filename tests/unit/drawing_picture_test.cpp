@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/include/drawing.h"
 #include "platform/include/shell.h"
 #include "tests/support/temp_home.h"

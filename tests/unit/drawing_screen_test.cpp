@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/gdi.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/drawing/gdi.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/png_writer.h"

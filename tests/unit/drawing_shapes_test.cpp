@@ -3,7 +3,7 @@
 
 #include <type_traits>
 
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/include/drawing.h"
 
 // Each kind of drawing object is a type of its own; any of them goes where

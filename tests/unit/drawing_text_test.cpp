@@ -1,7 +1,7 @@
 // ExtTextOutW: the opaque box, antialiased ink over it, and clipping.
 #include <gtest/gtest.h>
 
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/include/drawing.h"
 
 namespace {

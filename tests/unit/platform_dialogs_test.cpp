@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/chrome.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/ui/chrome.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/dialogs.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/core/folders.h"
+#include "platform/core/os/folders.h"
 #include "platform/headless/driver.h"
 #include "platform/include/file.h"
 #include "platform/include/shell.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/instance_socket.h"
+#include "platform/core/os/instance_socket.h"
 
 namespace {
 

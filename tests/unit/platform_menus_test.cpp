@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/shell_services.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/dialogs.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/core/backend.h"
-#include "platform/core/folders.h"
-#include "platform/core/process.h"
+#include "platform/core/os/folders.h"
+#include "platform/core/os/process.h"
 #include "platform/headless/driver.h"
 #include "platform/include/shell.h"
 #include "tests/support/temp_home.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/chrome.h"
+#include "platform/core/ui/chrome.h"
 #include "platform/core/system.h"
 
 namespace {

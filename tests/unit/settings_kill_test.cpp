@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/game_state.h"
-#include "platform/core/folders.h"
+#include "platform/core/os/folders.h"
 #include "store/settings.h"
 #include "tests/support/temp_home.h"
 

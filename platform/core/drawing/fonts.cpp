@@ -1,5 +1,5 @@
 // Font faces over FreeType, found through fontconfig; the system font's size.
-#include "platform/core/fonts.h"
+#include "platform/core/drawing/fonts.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -1,8 +1,8 @@
 // Text: metrics, measuring, and drawing antialiased glyphs over an opaque box.
 #include <algorithm>
 
-#include "platform/core/fonts.h"
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/fonts.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/core/system.h"
 
 namespace platform {

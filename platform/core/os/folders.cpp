@@ -1,5 +1,5 @@
 // The game's folder on this desktop.
-#include "platform/core/folders.h"
+#include "platform/core/os/folders.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

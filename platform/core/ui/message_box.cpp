@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/core/backend.h"
-#include "platform/core/chrome.h"
-#include "platform/core/controls.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/ui/chrome.h"
+#include "platform/core/ui/controls.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/chrome.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/ui/chrome.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"

@@ -1,9 +1,9 @@
 // The look of the platform's own windows.
-#include "platform/core/chrome.h"
+#include "platform/core/ui/chrome.h"
 
 #include <algorithm>
 
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/include/window.h"
 
 namespace platform::chrome {

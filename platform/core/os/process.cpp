@@ -1,6 +1,6 @@
 // Process creation: the game starts only the help viewer, which on this
 // desktop is the desktop's opener showing the shipped help page.
-#include "platform/core/process.h"
+#include "platform/core/os/process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "platform/core/backend.h"
-#include "platform/core/folders.h"
+#include "platform/core/os/folders.h"
 #include "platform/core/system.h"
 #include "platform/include/shell.h"
 

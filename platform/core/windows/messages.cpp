@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/core/backend.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"

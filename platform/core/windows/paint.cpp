@@ -1,7 +1,7 @@
 // Repaint bookkeeping: invalid regions, UpdateWindow and the paint pass.
 #include <algorithm>
 
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/core/system.h"
 #include "platform/include/window.h"
 

@@ -2,9 +2,9 @@
 // window's title, and the Done button ("ok") of a dialog that asked for one.
 #include <algorithm>
 
-#include "platform/core/chrome.h"
-#include "platform/core/gdi.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/ui/chrome.h"
+#include "platform/core/drawing/gdi.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/window.h"

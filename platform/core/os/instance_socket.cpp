@@ -1,5 +1,5 @@
 // The single-instance socket: a private folder, the claim, the listener.
-#include "platform/core/instance_socket.h"
+#include "platform/core/os/instance_socket.h"
 
 #include <fcntl.h>
 #include <poll.h>

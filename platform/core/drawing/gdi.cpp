@@ -1,6 +1,6 @@
 // Device contexts, drawing objects and the pixel operations: rectangles,
 // fills and bitmap copies into 32-bit surfaces.
-#include "platform/core/gdi.h"
+#include "platform/core/drawing/gdi.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/core/fonts.h"
+#include "platform/core/drawing/fonts.h"
 #include "platform/core/system.h"
 
 namespace platform {

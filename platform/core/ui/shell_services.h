@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/include/dialogs.h"
-#include "platform/core/surface.h"
+#include "platform/core/drawing/surface.h"
 #include "platform/include/types.h"
 
 struct MENUTEMPLATE;

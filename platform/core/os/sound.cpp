@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "platform/core/backend.h"
-#include "platform/core/folders.h"
+#include "platform/core/os/folders.h"
 #include "platform/core/system.h"
 #include "platform/include/sound.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/folders.h"
-#include "platform/core/gdi.h"
+#include "platform/core/os/folders.h"
+#include "platform/core/drawing/gdi.h"
 #include "platform/include/shell.h"
 
 namespace platform {

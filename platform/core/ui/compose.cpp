@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/core/shell_services.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 
 namespace platform {

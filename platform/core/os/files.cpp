@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/core/backend.h"
-#include "platform/core/folders.h"
+#include "platform/core/os/folders.h"
 #include "platform/core/system.h"
 #include "platform/include/file.h"
 

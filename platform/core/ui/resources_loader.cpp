@@ -6,9 +6,9 @@
 #include <unordered_set>
 
 #include "platform/core/backend.h"
-#include "platform/core/gdi.h"
-#include "platform/core/icon_pixels.h"
-#include "platform/core/shell_services.h"
+#include "platform/core/drawing/gdi.h"
+#include "platform/core/drawing/icon_pixels.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
 #include "platform/include/resources.h"
 #include "platform/include/window.h"
