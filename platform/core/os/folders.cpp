@@ -71,22 +71,12 @@ std::optional<std::u16string> AfterFolder(const std::u16string& path,
 }  // namespace
 
 std::optional<std::string> GameFileName(const std::u16string& gamePath) {
-  static const std::u16string prefix = u"\\program files\\tirvo\\";
-  if (gamePath.size() <= prefix.size()) {
+  const std::optional<std::u16string> rest = AfterFolder(gamePath, u"\\program files\\tirvo\\");
+  if (!rest) {
     return std::nullopt;
   }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = gamePath[i];
-    if (c >= u'A' && c <= u'Z') {
-      c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    if (c != prefix[i]) {
-      return std::nullopt;
-    }
-  }
   std::string name;
-  for (std::size_t i = prefix.size(); i < gamePath.size(); ++i) {
-    const char16_t c = gamePath[i];
+  for (const char16_t c : *rest) {
     const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
                          (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-';
     if (!allowed) {
