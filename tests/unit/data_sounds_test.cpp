@@ -2,6 +2,7 @@
 // 22050 Hz, shorter than two seconds, audible, not clipped, and starting and
 // ending softly so that playing it gives no click. All six are about equally
 // loud, and the voices carry no harsh top.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,6 +179,8 @@ TEST(GeneratedSounds, AreAllAboutEquallyLoud) {
     loudest = std::max(loudest, level);
     levels += std::string(" ") + name + " " + std::to_string(level);
   }
+  // Printed on every run: the figures docs/faithfulness.md gives.
+  std::printf("RMS levels in dBFS:%s\n", levels.c_str());
   EXPECT_LE(loudest - quietest, 3.0) << "RMS levels in dBFS:" << levels;
 }
 
