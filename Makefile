@@ -1,5 +1,5 @@
 # Convenience entry points. Each target installs missing Debian packages first.
-.PHONY: all deps configure build game run test sanitize fuzz check-layers bench-desktop install deb clean
+.PHONY: all deps configure build game run test sanitize fuzz check-layers format check-format bench-desktop install deb clean
 
 # Where `make install` puts the game; DESTDIR, when set, is put before it.
 PREFIX ?= /usr/local
@@ -23,7 +23,7 @@ game: configure
 run: game
 	./build/bin/tirvo
 
-test: build check-layers
+test: build check-layers check-format
 	ctest --preset default
 
 sanitize: deps
@@ -46,6 +46,14 @@ fuzz:
 # Game code may include only the platform's own headers.
 check-layers:
 	@scripts/check-layers
+
+# Every C and C++ file in the layout of .clang-format: `format` rewrites them,
+# `check-format` names the files that stray.
+format:
+	@scripts/check-format --fix
+
+check-format:
+	@scripts/check-format
 
 # The game under PREFIX (games/tirvo, share/tirvo, the desktop entry, icons,
 # man page). DESTDIR is read by cmake --install from the environment.

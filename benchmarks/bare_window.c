@@ -24,8 +24,8 @@ int main(void) {
     SDL_Log("cannot start SDL: %s", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, 480, 640, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 640, 0);
   if (window == NULL) {
     SDL_Log("cannot open a window: %s", SDL_GetError());
     SDL_Quit();

@@ -180,10 +180,10 @@ static Window WindowOf(pid_t pid) {
     unsigned long items;
     unsigned long after;
     unsigned char* data = NULL;
-    if (XGetWindowProperty(display, children[i], property, 0, 1, False, XA_CARDINAL, &type,
-                           &format, &items, &after, &data) == Success &&
+    if (XGetWindowProperty(display, children[i], property, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
         data != NULL) {
-      if (items == 1 && (pid_t)*(unsigned long*)data == pid) {
+      if (items == 1 && (pid_t) * (unsigned long*)data == pid) {
         found = children[i];
       }
       XFree(data);
@@ -266,8 +266,10 @@ int main(int argc, char** argv) {
     }
   }
   if (first >= argc) {
-    fprintf(stderr, "usage: %s [--idle-seconds N] [--settle-ms N] [--keys K,...] [--then K,...] "
-                    "-- program [arguments]\n", argv[0]);
+    fprintf(stderr,
+            "usage: %s [--idle-seconds N] [--settle-ms N] [--keys K,...] [--then K,...] "
+            "-- program [arguments]\n",
+            argv[0]);
     return 2;
   }
 
@@ -345,7 +347,8 @@ int main(int argc, char** argv) {
   }
   qsort(times, (size_t)timed, sizeof times[0], CompareDoubles);
   const double keyMs =
-      timed == 0 ? -1 : (timed % 2 ? times[timed / 2] : (times[timed / 2 - 1] + times[timed / 2]) / 2);
+      timed == 0 ? -1
+                 : (timed % 2 ? times[timed / 2] : (times[timed / 2 - 1] + times[timed / 2]) / 2);
 
   for (int i = 0; i < thenCount; ++i) {
     PressKey(thenCodes[i]);
@@ -358,10 +361,12 @@ int main(int argc, char** argv) {
   int threads = 0;
   Switches(pid, &threads);
   const long peak = PeakKib(pid);
-  printf("first_frame_ms=%.1f first_frame_cpu_ms=%.1f idle1_cpu_ms=%.2f idle1_wakeups=%ld key_ms=%.2f keys_seen=%d/%d "
-         "idle2_cpu_ms=%.2f idle2_wakeups=%ld threads=%d hwm_kib=%ld\n",
-         firstFrame, firstFrameCpu, idle1Cpu, idle1Wakeups, keyMs, timed, keyCount, idle2Cpu, idle2Wakeups,
-         threads, peak);
+  printf(
+      "first_frame_ms=%.1f first_frame_cpu_ms=%.1f idle1_cpu_ms=%.2f idle1_wakeups=%ld key_ms=%.2f "
+      "keys_seen=%d/%d "
+      "idle2_cpu_ms=%.2f idle2_wakeups=%ld threads=%d hwm_kib=%ld\n",
+      firstFrame, firstFrameCpu, idle1Cpu, idle1Wakeups, keyMs, timed, keyCount, idle2Cpu,
+      idle2Wakeups, threads, peak);
   fflush(stdout);
   kill(pid, SIGTERM);
   waitpid(pid, &status, 0);

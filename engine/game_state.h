@@ -27,8 +27,8 @@ enum PlayLevel : int {
   Expert = 4,
 };
 
-constexpr int MAX_ROWS = 6;         // board rows including the clue row
-constexpr int MAX_ROW_CHARS = 6;    // five letters and a terminating 0
+constexpr int MAX_ROWS = 6;       // board rows including the clue row
+constexpr int MAX_ROW_CHARS = 6;  // five letters and a terminating 0
 constexpr int WORD_TEXT_SIZE = 28000;
 constexpr int USED_WORD_FLAGS = 4000;
 constexpr int BANNER_TEXT_SIZE = 256;

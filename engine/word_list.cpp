@@ -21,12 +21,12 @@ constexpr int PATH_SIZE = 512;
 
 // The reading of a list: the words stored so far and the line in progress.
 struct ListReading {
-  int words;             // records written into wordText
-  int lineNumber;        // the line in progress, from 1
-  int lineLength;        // its bytes so far
-  char lastByte;         // its last byte so far
-  char kept[LINE_KEPT];  // its first bytes
-  WCHAR path[PATH_SIZE]; // the file, as the desktop names it
+  int words;              // records written into wordText
+  int lineNumber;         // the line in progress, from 1
+  int lineLength;         // its bytes so far
+  char lastByte;          // its last byte so far
+  char kept[LINE_KEPT];   // its first bytes
+  WCHAR path[PATH_SIZE];  // the file, as the desktop names it
 };
 
 ListReading reading;
@@ -137,8 +137,7 @@ void ReportUnusedList(ListOutcome outcome) {
               u"is not used",
               reading.path, reading.lineNumber, shown);
   } else {
-    wsprintfW(message, u"tirvo: %s: no words in it, so this word list is not used",
-              reading.path);
+    wsprintfW(message, u"tirvo: %s: no words in it, so this word list is not used", reading.path);
   }
   OutputDebugStringW(message);
 }

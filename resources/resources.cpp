@@ -1,7 +1,7 @@
 // The game's resources: strings, menu, menu bar description, accelerators,
 // the About and Settings dialogs, and the icon. All in language 1033.
-#include "platform/include/dialogs.h"
 #include "platform/include/resources.h"
+#include "platform/include/dialogs.h"
 #include "platform/include/window.h"
 #include "resources/icon.h"
 #include "resources/resource_ids.h"
@@ -22,7 +22,7 @@ constexpr char16_t kGame[] = u"Game";
 constexpr char16_t kOptions[] = u"Options";
 
 const MENUITEMTEMPLATE kGameItems[] = {
-    {u"&New", CMD_NEW, 0},     {u"&Pause", CMD_PAUSE, 0}, {u"A&bort", CMD_ABORT, 0},
+    {u"&New", CMD_NEW, 0},      {u"&Pause", CMD_PAUSE, 0}, {u"A&bort", CMD_ABORT, 0},
     {nullptr, 0, MF_SEPARATOR}, {u"&About", CMD_ABOUT, 0}, {nullptr, 0, MF_SEPARATOR},
     {u"E&xit", CMD_EXIT, 0},
 };
@@ -41,67 +41,80 @@ const MENUTEMPLATE kMenu = {kPopups, 2};
 // seven words a button (image, command, state, style, label string,
 // reserved, popup index).
 const WORD kMenuBar[16] = {
-    MENU_MAIN, 2,
-    0xFFFE, CMD_GAME_MENU, 4, 0x18, STR_GAME, 0, 0,
-    0xFFFE, CMD_OPTIONS_MENU, 4, 0x18, STR_OPTIONS, 0, 1,
+    MENU_MAIN,        2, 0xFFFE, CMD_GAME_MENU, 4, 0x18, STR_GAME, 0, 0, 0xFFFE,
+    CMD_OPTIONS_MENU, 4, 0x18,   STR_OPTIONS,   0, 1,
 };
 
 // Flags, key, command, 0; the last entry carries the end-of-table mark.
 const WORD kAccelerators[8] = {
-    0x0B, 0x41, CMD_ABOUT, 0,
-    0x8B, 0x51, CMD_CLOSE, 0,
+    0x0B, 0x41, CMD_ABOUT, 0, 0x8B, 0x51, CMD_CLOSE, 0,
 };
 
-
 const DLGITEMTEMPLATE kAboutItems[] = {
-    {WS_CHILD | WS_VISIBLE | SS_ICON,
-     0, 11, 17, 20, 20, -1, u"STATIC", MAKEINTRESOURCEW(ICON_MAIN)},
-    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX | SS_LEFT,
-     0, 53, 14, 70, 8, -1, u"STATIC", u"TirVo Version 1.0"},
-    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT,
-     0, 53, 26, 70, 8, -1, u"STATIC", u"\u00A9 2026 Tirvo project"},
-    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT,
-     0, 53, 38, 59, 8, -1, u"STATIC", u"By its players"},
-    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_DEFPUSHBUTTON,
-     0, 35, 93, 61, 14, CTL_ABOUT_CLOSE, u"BUTTON", u"Alrighty Then!"},
+    {WS_CHILD | WS_VISIBLE | SS_ICON, 0, 11, 17, 20, 20, -1, u"STATIC",
+     MAKEINTRESOURCEW(ICON_MAIN)},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX | SS_LEFT, 0, 53, 14, 70, 8, -1, u"STATIC",
+     u"TirVo Version 1.0"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 53, 26, 70, 8, -1, u"STATIC",
+     u"\u00A9 2026 Tirvo project"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 53, 38, 59, 8, -1, u"STATIC",
+     u"By its players"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CENTER | BS_DEFPUSHBUTTON, 0, 35, 93, 61, 14,
+     CTL_ABOUT_CLOSE, u"BUTTON", u"Alrighty Then!"},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0, 10, 113, 121, 29, -1, u"STATIC",
      u"Tirvo is a word game.  It gives you the first letter of a word, and 5 tries to guess "
      u"what the word is."},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 53, 144, 22, 8, -1, u"STATIC", u"Enjoy!"},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 50, 52, 34, 8, -1, u"STATIC", u"Visit us at:"},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 36, 63, 73, 8, -1, u"STATIC", MAKER_ADDRESS},
-    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT,
-     0, 21, 78, 92, 8, -1, u"STATIC", u"Bring your own words, too!"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 21, 78, 92, 8, -1, u"STATIC",
+     u"Bring your own words, too!"},
 };
 
 const DLGTEMPLATE kAbout = {
     WS_POPUP | WS_CAPTION | DS_SETFONT,
-    WS_EX_CAPTIONOKBTN, 0, 0, 141, 159, u"About ota_test", u"System", 8,
-    kAboutItems, sizeof kAboutItems / sizeof kAboutItems[0],
+    WS_EX_CAPTIONOKBTN,
+    0,
+    0,
+    141,
+    159,
+    u"About ota_test",
+    u"System",
+    8,
+    kAboutItems,
+    sizeof kAboutItems / sizeof kAboutItems[0],
 };
 
 const DLGITEMTEMPLATE kSettingsItems[] = {
-    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-     0, 13, 108, 50, 14, CTL_SETTINGS_OK, u"BUTTON", u"OK"},
-    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-     0, 69, 108, 50, 14, CTL_SETTINGS_CANCEL, u"BUTTON", u"Cancel"},
-    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT,
-     0, 44, 13, 46, 8, -1, u"STATIC", u"Tirvo Settings"},
-    {WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON,
-     0, 25, 38, 81, 10, CTL_LEVEL_NOVICE, u"BUTTON", u"Novice (25 seconds)"},
-    {WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,
-     0, 25, 54, 79, 10, CTL_LEVEL_PLAYER, u"BUTTON", u"Player (20 seconds)"},
-    {WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,
-     0, 25, 70, 70, 10, CTL_LEVEL_PRO, u"BUTTON", u"Pro (15 seconds)"},
-    {WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,
-     0, 25, 86, 81, 10, CTL_LEVEL_EXPERT, u"BUTTON", u"Expert (10 seconds)"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 13, 108, 50, 14, CTL_SETTINGS_OK,
+     u"BUTTON", u"OK"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 69, 108, 50, 14, CTL_SETTINGS_CANCEL,
+     u"BUTTON", u"Cancel"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 44, 13, 46, 8, -1, u"STATIC",
+     u"Tirvo Settings"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 0, 25, 38, 81, 10, CTL_LEVEL_NOVICE,
+     u"BUTTON", u"Novice (25 seconds)"},
+    {WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 25, 54, 79, 10, CTL_LEVEL_PLAYER, u"BUTTON",
+     u"Player (20 seconds)"},
+    {WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 25, 70, 70, 10, CTL_LEVEL_PRO, u"BUTTON",
+     u"Pro (15 seconds)"},
+    {WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 25, 86, 81, 10, CTL_LEVEL_EXPERT, u"BUTTON",
+     u"Expert (10 seconds)"},
     {WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 15, 28, 102, 76, -1, u"BUTTON", u"Play Level"},
 };
 
 const DLGTEMPLATE kSettings = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    0, 0, 0, 136, 133, u"Tirvo Settings", u"System", 8,
-    kSettingsItems, sizeof kSettingsItems / sizeof kSettingsItems[0],
+    0,
+    0,
+    0,
+    136,
+    133,
+    u"Tirvo Settings",
+    u"System",
+    8,
+    kSettingsItems,
+    sizeof kSettingsItems / sizeof kSettingsItems[0],
 };
 
 }  // namespace

@@ -154,7 +154,8 @@ LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
 }
 
 void OnInitMenuPopup(HMENU popup) {
-  CheckMenuItem(popup, CMD_SOUND, MF_BYCOMMAND | (GameState.soundOn != 0 ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(popup, CMD_SOUND,
+                MF_BYCOMMAND | (GameState.soundOn != 0 ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void OnHelp(HWND) {

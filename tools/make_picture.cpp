@@ -4,12 +4,11 @@
 //
 // The picture is 240 x 294, the size of the main window when it is made, and
 // the game draws it over the window's client area at that size. The window
-// is then shortened by the menu bar, so the lowest 26 rows are never seen. With no game on, it is the title
-// screen; during a game the board, the status line and the banner are drawn
-// over it: white cells with black outlines, and white, red, green or orange
-// texts on blue boxes. So the picture stays dark and calm where the board goes
-// (a deep-blue gradient with a few soft, faint shapes), and carries the name
-// "Tirvo" in large letters along the top, above the status line.
+// is then shortened by the menu bar, so the lowest 26 rows are never seen. With no game on, it is
+// the title screen; during a game the board, the status line and the banner are drawn over it:
+// white cells with black outlines, and white, red, green or orange texts on blue boxes. So the
+// picture stays dark and calm where the board goes (a deep-blue gradient with a few soft, faint
+// shapes), and carries the name "Tirvo" in large letters along the top, above the status line.
 //
 // Text is set in DejaVu Sans Bold, found through fontconfig and rendered with
 // FreeType. The colours are reduced to a palette of at most 256 entries
@@ -140,7 +139,8 @@ class Font {
     int pen = x;
     FT_UInt previous = 0;
     for (const char* c = text; *c; ++c) {
-      FT_UInt glyph = FT_Get_Char_Index(face_, static_cast<FT_ULong>(static_cast<unsigned char>(*c)));
+      FT_UInt glyph =
+          FT_Get_Char_Index(face_, static_cast<FT_ULong>(static_cast<unsigned char>(*c)));
       if (previous && glyph && FT_HAS_KERNING(face_)) {
         FT_Vector kern{};
         FT_Get_Kerning(face_, previous, glyph, FT_KERNING_DEFAULT, &kern);
@@ -197,7 +197,7 @@ void PaintBackdrop(Canvas& canvas) {
     double x, y, radius, alpha;
   };
   const Disc discs[] = {
-      {228, 70, 34, 0.10}, {8, 128, 40, 0.08}, {214, 196, 26, 0.09},
+      {228, 70, 34, 0.10}, {8, 128, 40, 0.08},   {214, 196, 26, 0.09},
       {30, 246, 30, 0.10}, {196, 262, 44, 0.08}, {110, 288, 20, 0.07},
   };
   for (const Disc& d : discs)
@@ -235,15 +235,15 @@ void PaintTiles(Canvas& canvas, int left, int top) {
 
 // Median cut: splits the colour cloud into at most `count` boxes and returns
 // the mean colour of each.
-std::vector<std::array<std::uint8_t, 3>> MedianCut(const std::vector<std::array<std::uint8_t, 3>>& pixels,
-                                                    std::size_t count) {
+std::vector<std::array<std::uint8_t, 3>> MedianCut(
+    const std::vector<std::array<std::uint8_t, 3>>& pixels, std::size_t count) {
   using Pixel = std::array<std::uint8_t, 3>;
   std::vector<std::vector<Pixel>> boxes{pixels};
   auto spread = [](const std::vector<Pixel>& box, int* channel) {
     int best = -1;
     for (int c = 0; c < 3; ++c) {
-      auto [lo, hi] = std::minmax_element(box.begin(), box.end(),
-                                          [c](const Pixel& a, const Pixel& b) { return a[c] < b[c]; });
+      auto [lo, hi] = std::minmax_element(
+          box.begin(), box.end(), [c](const Pixel& a, const Pixel& b) { return a[c] < b[c]; });
       int range = (*hi)[c] - (*lo)[c];
       if (range > best) {
         best = range;
@@ -340,7 +340,8 @@ bool WriteGif(const char* path, const Canvas& canvas) {
   int tableSize = 2;
   while (tableSize < static_cast<int>(palette.size())) tableSize *= 2;
   std::vector<GifColorType> colors(static_cast<std::size_t>(tableSize), GifColorType{0, 0, 0});
-  for (std::size_t p = 0; p < palette.size(); ++p) colors[p] = {palette[p][0], palette[p][1], palette[p][2]};
+  for (std::size_t p = 0; p < palette.size(); ++p)
+    colors[p] = {palette[p][0], palette[p][1], palette[p][2]};
 
   int status = 0;
   GifFileType* gif = EGifOpenFileName(path, false, &status);
@@ -349,7 +350,8 @@ bool WriteGif(const char* path, const Canvas& canvas) {
   bool ok = map && EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, map) == GIF_OK &&
             EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, nullptr) == GIF_OK;
   for (int y = 0; ok && y < kHeight; ++y)
-    ok = EGifPutLine(gif, indices.data() + static_cast<std::ptrdiff_t>(y * kWidth), kWidth) == GIF_OK;
+    ok = EGifPutLine(gif, indices.data() + static_cast<std::ptrdiff_t>(y * kWidth), kWidth) ==
+         GIF_OK;
   if (map) GifFreeMapObject(map);
   if (EGifCloseFile(gif, &status) != GIF_OK) ok = false;
   if (ok) std::printf("%s: %d x %d, %zu colours\n", path, kWidth, kHeight, palette.size());

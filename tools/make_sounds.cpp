@@ -69,8 +69,7 @@ double Bell(double t, double f, double length) {
       {1.19, 0.25, 0.45},  // minor third
       {1.50, 0.20, 0.40},  // fifth
       {2.00, 0.35, 0.30},  // nominal
-      {2.74, 0.15, 0.20},
-      {4.07, 0.06, 0.12},
+      {2.74, 0.15, 0.20}, {4.07, 0.06, 0.12},
   };
   double sum = 0.0;
   for (const Partial& p : partials) {
@@ -112,8 +111,8 @@ Samples Voice(double seconds, const std::function<double(double)>& pitch,
       if (frequency >= 0.45 * kRate) break;
       phase[k] += kTwoPi * frequency / kRate;
       if (phase[k] > kTwoPi) phase[k] -= kTwoPi;
-      sum += std::pow(static_cast<double>(k), -tilt) * Formants(frequency, a, b) * Mellow(frequency) *
-             std::sin(phase[k]);
+      sum += std::pow(static_cast<double>(k), -tilt) * Formants(frequency, a, b) *
+             Mellow(frequency) * std::sin(phase[k]);
     }
     out[i] = loudness(t) * sum;
   }
@@ -154,7 +153,8 @@ Samples Chimes() {
   for (std::size_t i = 0; i < out.size(); ++i) {
     double t = static_cast<double>(i) / kRate;
     double sum = 0.0;
-    for (int n = 0; n < 4; ++n) sum += (n == 3 ? 0.9 : 0.75) * Bell(t - 0.11 * n, notes[n], n == 3 ? 0.8 : 0.45);
+    for (int n = 0; n < 4; ++n)
+      sum += (n == 3 ? 0.9 : 0.75) * Bell(t - 0.11 * n, notes[n], n == 3 ? 0.8 : 0.45);
     out[i] = sum * Ramp(seconds - t, 0.3);
   }
   return out;
@@ -163,12 +163,20 @@ Samples Chimes() {
 Samples Ahooga() {
   // "a" at a low pitch, a swoop up to a held "OO", and a short dropping "ga".
   const double seconds = 1.05;
-  auto pitch = Path({{0.0, 170.0}, {0.10, 175.0}, {0.45, 330.0}, {0.78, 335.0}, {0.86, 260.0}, {1.05, 250.0}});
-  auto f1 = Path({{0.0, 750.0}, {0.12, 700.0}, {0.40, 380.0}, {0.78, 360.0}, {0.86, 650.0}, {1.05, 650.0}});
-  auto f2 = Path({{0.0, 1250.0}, {0.12, 1200.0}, {0.40, 900.0}, {0.78, 880.0}, {0.86, 1150.0}, {1.05, 1150.0}});
+  auto pitch = Path(
+      {{0.0, 170.0}, {0.10, 175.0}, {0.45, 330.0}, {0.78, 335.0}, {0.86, 260.0}, {1.05, 250.0}});
+  auto f1 = Path(
+      {{0.0, 750.0}, {0.12, 700.0}, {0.40, 380.0}, {0.78, 360.0}, {0.86, 650.0}, {1.05, 650.0}});
+  auto f2 = Path({{0.0, 1250.0},
+                  {0.12, 1200.0},
+                  {0.40, 900.0},
+                  {0.78, 880.0},
+                  {0.86, 1150.0},
+                  {1.05, 1150.0}});
   auto loud = [seconds](double t) {
-    double dip = 1.0 - 0.55 * std::exp(-std::pow((t - 0.815) / 0.03, 2.0));  // the "g" between OO and ga
-    double wobble = 1.0 + 0.04 * std::sin(kTwoPi * 28.0 * t);                 // horn buzz
+    double dip =
+        1.0 - 0.55 * std::exp(-std::pow((t - 0.815) / 0.03, 2.0));  // the "g" between OO and ga
+    double wobble = 1.0 + 0.04 * std::sin(kTwoPi * 28.0 * t);       // horn buzz
     return Envelope(t, seconds, 0.03, 0.12) * dip * wobble;
   };
   return Voice(seconds, pitch, f1, f2, loud, 0.6);
@@ -177,7 +185,9 @@ Samples Ahooga() {
 Samples Ow() {
   // A voice sliding down, the vowel moving from "a" to "oo": "ow".
   const double seconds = 0.75;
-  auto pitch = [](double t) { return 330.0 * std::pow(0.55, t / 0.75) * (1.0 + 0.012 * std::sin(kTwoPi * 5.5 * t)); };
+  auto pitch = [](double t) {
+    return 330.0 * std::pow(0.55, t / 0.75) * (1.0 + 0.012 * std::sin(kTwoPi * 5.5 * t));
+  };
   auto f1 = Path({{0.0, 800.0}, {0.15, 760.0}, {0.6, 350.0}});
   auto f2 = Path({{0.0, 1300.0}, {0.15, 1250.0}, {0.6, 800.0}});
   auto loud = [seconds](double t) { return Envelope(t, seconds, 0.03, 0.35); };
@@ -220,7 +230,8 @@ Samples Clap() {
       low += brightness * (n - low);
       lower += 0.08 * (low - lower);
       double band = low - lower;  // band-pass: a palm, not a hiss
-      out[first + static_cast<std::size_t>(j)] += strength * Ramp(t, 0.0015) * std::exp(-t / decay) * band;
+      out[first + static_cast<std::size_t>(j)] +=
+          strength * Ramp(t, 0.0015) * std::exp(-t / decay) * band;
     }
   }
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -301,7 +312,8 @@ bool WriteWav(const std::filesystem::path& path, const Samples& raw) {
   }
 
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file) return false;
   double peak = 0.0;
@@ -323,8 +335,8 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   const std::pair<const char*, Samples (*)()> sounds[] = {
-      {"ding.wav", Ding},          {"ahooga.wav", Ahooga}, {"chimes.wav", Chimes},
-      {"ow.wav", Ow},              {"fogblast.wav", Fogblast}, {"clap.wav", Clap},
+      {"ding.wav", Ding}, {"ahooga.wav", Ahooga},     {"chimes.wav", Chimes},
+      {"ow.wav", Ow},     {"fogblast.wav", Fogblast}, {"clap.wav", Clap},
   };
   for (const auto& [name, make] : sounds) {
     if (!WriteWav(dir / name, make())) {

@@ -104,8 +104,8 @@ struct Backend {
   Display* display = nullptr;
   Audio* audio = nullptr;
   Launcher* launcher = nullptr;
-  EffectLog* effects = nullptr;      // may be null: nothing is traced
-  Instances* instances = nullptr;    // may be null: every start plays on its own
+  EffectLog* effects = nullptr;    // may be null: nothing is traced
+  Instances* instances = nullptr;  // may be null: every start plays on its own
 };
 
 // The backend in use; set by the backend's start-up before WinMain runs.

@@ -232,6 +232,8 @@ std::u16string FromUtf8(const std::string& text) {
   return out;
 }
 
-std::u16string ToU16(LPCWSTR text) { return text == nullptr ? std::u16string() : std::u16string(text); }
+std::u16string ToU16(LPCWSTR text) {
+  return text == nullptr ? std::u16string() : std::u16string(text);
+}
 
 }  // namespace platform

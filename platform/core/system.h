@@ -109,7 +109,7 @@ struct System {
   // Destroyed windows stay allocated until the next reset, so a stale handle
   // never names a newer window that took its memory.
   std::vector<std::unique_ptr<WindowObject>> destroyedWindows;
-  std::vector<HWND> zOrder;                            // visible-or-not top-levels, bottom first
+  std::vector<HWND> zOrder;  // visible-or-not top-levels, bottom first
   std::deque<MSG> posted;
   std::vector<Timer> timers;
   bool quitPosted = false;

@@ -10,10 +10,10 @@
 #include <variant>
 
 #include "platform/core/backend.h"
-#include "platform/core/ui/controls.h"
 #include "platform/core/os/folders.h"
-#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/controls.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/headless/png_writer.h"
 #include "platform/include/window.h"
 
@@ -39,7 +39,7 @@ struct Driver::Shared : platform::EventSource,
   // past a deadline; the program sees its low 32 bits, as a tick count.
   std::uint64_t now = 0;     // the program's clock
   std::uint64_t target = 0;  // where the driver has moved the clock to
-  bool jumped = false;  // the clock goes to target at once (Jump)
+  bool jumped = false;       // the clock goes to target at once (Jump)
   bool idle = false;
   bool finished = false;
   bool abandon = false;
@@ -178,8 +178,8 @@ Driver::~Driver() {
 void Driver::WaitUntilIdle() {
   std::unique_lock<std::mutex> lock(shared_->mutex);
   shared_->changed.wait(lock, [&] {
-    return shared_->finished || (shared_->idle && shared_->inputs.empty() &&
-                                 shared_->now == shared_->target);
+    return shared_->finished ||
+           (shared_->idle && shared_->inputs.empty() && shared_->now == shared_->target);
   });
 }
 

@@ -72,10 +72,12 @@ void PrintState(std::uint64_t now) {
   for (int i = 0; i < 5; ++i) {
     word += Printable(g.secretWord[i]);
   }
-  std::printf("%llu state phase=%s game=%d lives=%d score=%d row=%d column=%d level=%d sound=%d "
-              "limit=%d seconds=%s word=%s\n",
-              static_cast<unsigned long long>(now), PhaseName(g.phase), g.gameNumber, g.lives, g.score, g.currentRow,
-              g.cursorColumn, g.level, g.soundOn, g.rowTimeLimit, seconds.c_str(), word.c_str());
+  std::printf(
+      "%llu state phase=%s game=%d lives=%d score=%d row=%d column=%d level=%d sound=%d "
+      "limit=%d seconds=%s word=%s\n",
+      static_cast<unsigned long long>(now), PhaseName(g.phase), g.gameNumber, g.lives, g.score,
+      g.currentRow, g.cursorColumn, g.level, g.soundOn, g.rowTimeLimit, seconds.c_str(),
+      word.c_str());
   for (int row = 0; row < MAX_ROWS; ++row) {
     std::string letters;
     std::string marks;
@@ -83,7 +85,8 @@ void PrintState(std::uint64_t now) {
       letters += Printable(g.letters[row][column]);
       marks += MarkLetter(g.marks[row][column]);
     }
-    std::printf("%llu row %d %s %s\n", static_cast<unsigned long long>(now), row, letters.c_str(), marks.c_str());
+    std::printf("%llu row %d %s %s\n", static_cast<unsigned long long>(now), row, letters.c_str(),
+                marks.c_str());
   }
 }
 
@@ -105,10 +108,11 @@ int Fail(int lineNumber, const std::string& line, const std::string& why) {
 }
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out,
-               "usage: tirvo-script SCRIPT\n"
-               "Runs the game headless, one SCRIPT line at a time, and prints the trace of its effects.\n"
-               "Lines (blank lines and lines starting with # do nothing):\n");
+  std::fprintf(
+      out,
+      "usage: tirvo-script SCRIPT\n"
+      "Runs the game headless, one SCRIPT line at a time, and prints the trace of its effects.\n"
+      "Lines (blank lines and lines starting with # do nothing):\n");
   for (const headless::ScriptVerb& verb : headless::ScriptVerbs()) {
     const std::string line = std::string(verb.name) + (*verb.arguments ? " " : "") + verb.arguments;
     std::fprintf(out, "  %-18s %s\n", line.c_str(), verb.description);

@@ -25,8 +25,7 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBU
 // Fails (returns FALSE) on a handle that did not open.
 BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* countRead, void* overlapped);
 // Writes count bytes; fails on a handle that did not open.
-BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* countWritten,
-               void* overlapped);
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* countWritten, void* overlapped);
 // Closes a handle. For a file being written this commits it (flush, sync,
 // replace) and returns FALSE when that failed or an earlier write failed, in
 // which case the previous file is left as it was.

@@ -39,7 +39,13 @@ struct SHINITDLGINFO {
 // Makes a dialog full screen, gives it a Done button, lowers the input panel.
 BOOL SHInitDialog(SHINITDLGINFO* info);
 
-enum SIPSTATE { SIP_UP = 0, SIP_DOWN = 1, SIP_FORCEDOWN = 2, SIP_UNCHANGED = 3, SIP_INPUTDIALOG = 4 };
+enum SIPSTATE {
+  SIP_UP = 0,
+  SIP_DOWN = 1,
+  SIP_FORCEDOWN = 2,
+  SIP_UNCHANGED = 3,
+  SIP_INPUTDIALOG = 4
+};
 // Asks for the input panel to be raised or lowered for the window.
 BOOL SHSipPreference(HWND window, SIPSTATE state);
 

@@ -42,12 +42,18 @@ std::string UsageText(const std::string& dataFolder, const std::string& playerFo
          "type with the mouse.\n"
          "\n"
          "Files:\n"
-         "  " + playerFolder + "/\n"
+         "  " +
+         playerFolder +
+         "/\n"
          "      tirvo.ini: settings and high scores. A tirvowords.txt of your own\n"
          "      here is played instead of the shipped word list.\n"
-         "  " + stateFolder + "/window\n"
+         "  " +
+         stateFolder +
+         "/window\n"
          "      the window's scale and full screen, remembered between runs.\n"
-         "  " + dataFolder + "/\n"
+         "  " +
+         dataFolder +
+         "/\n"
          "      the shipped word list, sounds, picture and help page.\n"
          "\n"
          "Environment:\n"

@@ -152,8 +152,9 @@ const std::vector<Uint8>* DesktopAudio::Samples(const std::string& file) {
   }
   std::vector<Uint8> samples;
   SDL_AudioCVT conversion{};
-  const int needed = SDL_BuildAudioCVT(&conversion, waveFormat.format, waveFormat.channels, waveFormat.freq,
-                                       format_.format, format_.channels, format_.freq);
+  const int needed =
+      SDL_BuildAudioCVT(&conversion, waveFormat.format, waveFormat.channels, waveFormat.freq,
+                        format_.format, format_.channels, format_.freq);
   if (needed == 0) {
     samples.assign(data, data + length);
   } else if (needed > 0) {

@@ -23,10 +23,10 @@ constexpr Uint8 kLetterboxGrey = 0x2A;
 // Events the game has no use for; ignoring them keeps the loop asleep (a
 // moving mouse would otherwise wake it for nothing).
 constexpr Uint32 kIgnoredEvents[] = {
-    SDL_MOUSEMOTION,     SDL_MOUSEWHEEL,    SDL_KEYUP,         SDL_TEXTINPUT,
-    SDL_TEXTEDITING,     SDL_FINGERDOWN,    SDL_FINGERUP,      SDL_FINGERMOTION,
-    SDL_MULTIGESTURE,    SDL_DOLLARGESTURE, SDL_DROPFILE,      SDL_DROPTEXT,
-    SDL_DROPBEGIN,       SDL_DROPCOMPLETE,  SDL_CLIPBOARDUPDATE, SDL_KEYMAPCHANGED,
+    SDL_MOUSEMOTION,      SDL_MOUSEWHEEL,         SDL_KEYUP,           SDL_TEXTINPUT,
+    SDL_TEXTEDITING,      SDL_FINGERDOWN,         SDL_FINGERUP,        SDL_FINGERMOTION,
+    SDL_MULTIGESTURE,     SDL_DOLLARGESTURE,      SDL_DROPFILE,        SDL_DROPTEXT,
+    SDL_DROPBEGIN,        SDL_DROPCOMPLETE,       SDL_CLIPBOARDUPDATE, SDL_KEYMAPCHANGED,
     SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED,
 };
 
@@ -76,10 +76,10 @@ bool DesktopWindow::Open(std::string* error) {
   }
   windowedScale_ = scale;
   fullScreen_ = remembered.fullScreen;
-  window_ = SDL_CreateWindow("Tirvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kDeviceWidth * scale, kDeviceHeight * scale,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-                                 (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  window_ = SDL_CreateWindow(
+      "Tirvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDeviceWidth * scale,
+      kDeviceHeight * scale,
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_ == nullptr) {
     *error = SDL_GetError();
     return false;
@@ -220,17 +220,16 @@ bool DesktopWindow::TranslateKey(const SDL_KeyboardEvent& key, platform::InputEv
   const SDL_Keycode sym = key.keysym.sym;
   const int mods = key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI);
   const bool altOnly = mods != 0 && (mods & ~KMOD_ALT) == 0;
-  if ((sym == SDLK_F11 && mods == 0) ||
-      ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && altOnly)) {
+  if ((sym == SDLK_F11 && mods == 0) || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && altOnly)) {
     if (key.repeat == 0) {
       ToggleFullScreen();
     }
     return false;
   }
-  const KeyMeaning meaning = MeaningOfKey(DesktopKey{
-      sym, (key.keysym.mod & KMOD_SHIFT) != 0, (key.keysym.mod & KMOD_CAPS) != 0,
-      (key.keysym.mod & KMOD_NUM) != 0, (key.keysym.mod & KMOD_CTRL) != 0,
-      (key.keysym.mod & KMOD_ALT) != 0});
+  const KeyMeaning meaning =
+      MeaningOfKey(DesktopKey{sym, (key.keysym.mod & KMOD_SHIFT) != 0,
+                              (key.keysym.mod & KMOD_CAPS) != 0, (key.keysym.mod & KMOD_NUM) != 0,
+                              (key.keysym.mod & KMOD_CTRL) != 0, (key.keysym.mod & KMOD_ALT) != 0});
   if (meaning.virtualKey == 0 && meaning.character == 0) {
     return false;  // a key the game knows nothing of (Shift alone, F5, ...)
   }
@@ -299,8 +298,8 @@ void DesktopWindow::Present(const platform::Surface& screen) {
   const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
   if (redrawAll_ || !direct) {
     redrawAll_ = false;
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, kLetterboxGrey, kLetterboxGrey,
-                                             kLetterboxGrey));
+    SDL_FillRect(target, nullptr,
+                 SDL_MapRGB(target->format, kLetterboxGrey, kLetterboxGrey, kLetterboxGrey));
     Draw(target, screen, layout, SDL_Rect{0, 0, kDeviceWidth, kDeviceHeight});
     SDL_UpdateWindowSurface(window_);
     return;
@@ -317,8 +316,9 @@ void DesktopWindow::Present(const platform::Surface& screen) {
   int right = visible.x;
   for (int y = visible.y; y < visible.y + visible.h; ++y) {
     const std::uint32_t* now = screen.pixels.data() + static_cast<std::size_t>(y) * kDeviceWidth;
-    const auto* shows = reinterpret_cast<const std::uint32_t*>(
-        static_cast<const Uint8*>(target->pixels) + (layout.top + y * layout.scale) * target->pitch);
+    const auto* shows =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(target->pixels) +
+                                               (layout.top + y * layout.scale) * target->pitch);
     const auto differs = [&](int x) { return now[x] != shows[layout.left + x * layout.scale]; };
     int first = visible.x;
     while (first < visible.x + visible.w && !differs(first)) {
@@ -387,8 +387,8 @@ void DesktopWindow::Draw(SDL_Surface* target, const platform::Surface& screen,
       std::fill_n(row + layout.left + x * scale, scale, from[x]);
     }
     for (int copy = 1; copy < scale; ++copy) {
-      auto* again = reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(row) +
-                                                     copy * target->pitch);
+      auto* again =
+          reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(row) + copy * target->pitch);
       std::copy(row + layout.left + firstX * scale, row + layout.left + endX * scale,
                 again + layout.left + firstX * scale);
     }

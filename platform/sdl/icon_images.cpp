@@ -24,15 +24,16 @@ const ICONIMAGE* ImageFor(const ICONGROUP& group, int size) {
 }  // namespace
 
 std::vector<std::uint32_t> IconPixels(const ICONGROUP& group, int size) {
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
+                                    0);
   const ICONIMAGE* image = ImageFor(group, size);
   if (image == nullptr || size <= 0) {
     return pixels;
   }
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const int index = platform::IconPaletteIndex(*image, x * image->width / size,
-                                                   y * image->height / size);
+      const int index =
+          platform::IconPaletteIndex(*image, x * image->width / size, y * image->height / size);
       if (index == 0) {
         continue;  // transparent
       }

@@ -11,28 +11,50 @@ namespace {
 // types it.
 char ShiftedCharacter(int key) {
   switch (key) {
-    case '1': return '!';
-    case '2': return '@';
-    case '3': return '#';
-    case '4': return '$';
-    case '5': return '%';
-    case '6': return '^';
-    case '7': return '&';
-    case '8': return '*';
-    case '9': return '(';
-    case '0': return ')';
-    case '-': return '_';
-    case '=': return '+';
-    case '[': return '{';
-    case ']': return '}';
-    case '\\': return '|';
-    case ';': return ':';
-    case '\'': return '"';
-    case '`': return '~';
-    case ',': return '<';
-    case '.': return '>';
-    case '/': return '?';
-    default: return 0;
+    case '1':
+      return '!';
+    case '2':
+      return '@';
+    case '3':
+      return '#';
+    case '4':
+      return '$';
+    case '5':
+      return '%';
+    case '6':
+      return '^';
+    case '7':
+      return '&';
+    case '8':
+      return '*';
+    case '9':
+      return '(';
+    case '0':
+      return ')';
+    case '-':
+      return '_';
+    case '=':
+      return '+';
+    case '[':
+      return '{';
+    case ']':
+      return '}';
+    case '\\':
+      return '|';
+    case ';':
+      return ':';
+    case '\'':
+      return '"';
+    case '`':
+      return '~';
+    case ',':
+      return '<';
+    case '.':
+      return '>';
+    case '/':
+      return '?';
+    default:
+      return 0;
   }
 }
 
@@ -55,18 +77,38 @@ KeyMeaning MeaningOfKey(const DesktopKey& desktopKey) {
     meaning.character = static_cast<char16_t>('0' + digit);
   } else {
     switch (key) {
-      case keys::kBackspace: meaning = {VK_BACK, 8}; break;
-      case keys::kTab: meaning = {VK_TAB, 9}; break;
+      case keys::kBackspace:
+        meaning = {VK_BACK, 8};
+        break;
+      case keys::kTab:
+        meaning = {VK_TAB, 9};
+        break;
       case keys::kReturn:
       case keys::kReturn2:
-      case keys::kKeypadEnter: meaning = {VK_RETURN, 13}; break;
-      case keys::kEscape: meaning = {VK_ESCAPE, 27}; break;
-      case keys::kSpace: meaning = {VK_SPACE, u' '}; break;
-      case keys::kLeft: meaning.virtualKey = VK_LEFT; break;
-      case keys::kUp: meaning.virtualKey = VK_UP; break;
-      case keys::kRight: meaning.virtualKey = VK_RIGHT; break;
-      case keys::kDown: meaning.virtualKey = VK_DOWN; break;
-      case keys::kF1: meaning.virtualKey = VK_F1; break;
+      case keys::kKeypadEnter:
+        meaning = {VK_RETURN, 13};
+        break;
+      case keys::kEscape:
+        meaning = {VK_ESCAPE, 27};
+        break;
+      case keys::kSpace:
+        meaning = {VK_SPACE, u' '};
+        break;
+      case keys::kLeft:
+        meaning.virtualKey = VK_LEFT;
+        break;
+      case keys::kUp:
+        meaning.virtualKey = VK_UP;
+        break;
+      case keys::kRight:
+        meaning.virtualKey = VK_RIGHT;
+        break;
+      case keys::kDown:
+        meaning.virtualKey = VK_DOWN;
+        break;
+      case keys::kF1:
+        meaning.virtualKey = VK_F1;
+        break;
       default:
         if (key > 32 && key < 127) {
           // Punctuation: no key code of its own here, only its character.

@@ -24,8 +24,7 @@ struct DevicePoint {
 // The largest whole scale at which the device screen fits the window, at
 // least 1, and the picture centred in it.
 constexpr ScreenLayout LayoutFor(int windowWidth, int windowHeight) {
-  const int scale =
-      std::max(1, std::min(windowWidth / kDeviceWidth, windowHeight / kDeviceHeight));
+  const int scale = std::max(1, std::min(windowWidth / kDeviceWidth, windowHeight / kDeviceHeight));
   return ScreenLayout{scale, (windowWidth - kDeviceWidth * scale) / 2,
                       (windowHeight - kDeviceHeight * scale) / 2};
 }

@@ -30,7 +30,8 @@ bool SetX11Icons(SDL_Window* window, const ICONGROUP& group) {
   Display* display = info.info.x11.display;
   const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
   XChangeProperty(display, info.info.x11.window, icon, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+                  reinterpret_cast<const unsigned char*>(data.data()),
+                  static_cast<int>(data.size()));
   XFlush(display);
   return true;
 }

@@ -8,8 +8,8 @@
 
 #include "engine/game_state.h"
 #include "platform/core/drawing/gdi.h"
-#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/include/text.h"
 #include "platform/include/window.h"
 #include "shell/shell_fields.h"
@@ -64,7 +64,7 @@ TEST(WindowPlace, ThePictureReachesTheMenuBarWithThePanelDown) {
 // box stays open for an answer.
 struct HelpCase {
   const char* name;
-  bool startGame;          // Yes to the welcome prompt before the menu, else No
+  bool startGame;         // Yes to the welcome prompt before the menu, else No
   const char16_t* popup;  // the menu that opens the box or dialog, or null: the welcome prompt
   const char16_t* item;
   const char16_t* dismiss;  // the button that closes it afterwards

@@ -25,7 +25,8 @@ const std::string kStartPrompt =
 int StoredInteger(const std::string& bytes, int index) {
   unsigned value = 0;
   for (int i = 3; i >= 0; --i) {
-    value = (value << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(4 * index + i)]);
+    value =
+        (value << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(4 * index + i)]);
   }
   return static_cast<int>(value);
 }
@@ -34,7 +35,8 @@ TEST(StartUp, ReadsSettingsAndWordsThenAsksToStart) {
   GameSession game;
   const auto effects = game.NewEffects();
   ASSERT_GE(effects.size(), 3u);
-  EXPECT_EQ(effects[effects.size() - 3], "file read \"\\\\Program Files\\\\Tirvo\\\\tirvo.ini\" fail");
+  EXPECT_EQ(effects[effects.size() - 3],
+            "file read \"\\\\Program Files\\\\Tirvo\\\\tirvo.ini\" fail");
   EXPECT_EQ(effects[effects.size() - 2],
             "file read \"\\\\Program Files\\\\Tirvo\\\\tirvowords.txt\" ok");
   EXPECT_EQ(effects.back(), kStartPrompt);
@@ -288,9 +290,9 @@ TEST(Commands, SoundSwitchesAndIsStoredEachTime) {
   EXPECT_EQ(GameState.soundOn, 1);
   const auto effects = game.NewEffects();
   ASSERT_GE(effects.size(), 2u);
-  EXPECT_NE(std::find(effects.begin(), effects.end(),
-                      "sound \"\\\\Program Files\\\\Tirvo\\\\ding.wav\""),
-            effects.end());
+  EXPECT_NE(
+      std::find(effects.begin(), effects.end(), "sound \"\\\\Program Files\\\\Tirvo\\\\ding.wav\""),
+      effects.end());
 }
 
 TEST(Commands, AboutOpensItsDialogWhenNoGameRuns) {
@@ -383,8 +385,8 @@ TEST(StartUp, WithNoWordListAnywhereItIsReportedOnceAndNoGameStarts) {
   game.NewEffects();
   game.StartFromWelcome();
   EXPECT_EQ(game.NewEffects(),
-            (std::vector<std::string>{"answer Yes",
-                                      "box \" File Read Error\" \"Error reading words file\" 0x0"}));
+            (std::vector<std::string>{
+                "answer Yes", "box \" File Read Error\" \"Error reading words file\" 0x0"}));
   game.driver().Press(u"OK");
   EXPECT_EQ(GameState.phase, Idle);
   ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"New"));
@@ -403,9 +405,9 @@ struct CommandCase {
   GamePhase phase;
   const char16_t* popup;
   const char16_t* item;
-  const char* opens;     // the trace line of the box or dialog
-  const char16_t* close; // the button that closes it
-  bool holdsClock;       // timer kill before the box, timer set after it
+  const char* opens;      // the trace line of the box or dialog
+  const char16_t* close;  // the button that closes it
+  bool holdsClock;        // timer kill before the box, timer set after it
 };
 
 class CommandsByPhase : public ::testing::TestWithParam<CommandCase> {};

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "engine/game_state.h"
+#include "platform/core/system.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/controls.h"
 #include "platform/core/ui/shell_services.h"
-#include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/window.h"
 #include "tests/support/game_session.h"
@@ -37,9 +37,8 @@ struct MenuCommand {
   const char16_t* item;
 };
 const MenuCommand kMenuCommands[] = {
-    {u"Game", u"New"},       {u"Game", u"Pause"},       {u"Game", u"Abort"},
-    {u"Game", u"About"},     {u"Game", u"Exit"},        {u"Options", u"Scores"},
-    {u"Options", u"Settings"}, {u"Options", u"Sound"},
+    {u"Game", u"New"},  {u"Game", u"Pause"},     {u"Game", u"Abort"},       {u"Game", u"About"},
+    {u"Game", u"Exit"}, {u"Options", u"Scores"}, {u"Options", u"Settings"}, {u"Options", u"Sound"},
 };
 
 std::string Narrow(const std::u16string& text) {
@@ -162,8 +161,8 @@ struct Soak {
       const std::uint64_t roll = Pick(100);
       if (roll < 20) {
         // A wait: a tick or a few, up to several rows' time.
-        static const std::uint64_t kWaits[] = {1,    250,   999,   1000,  1001,
-                                               4000, 5000,  15000, 25000, 60000};
+        static const std::uint64_t kWaits[] = {1,    250,  999,   1000,  1001,
+                                               4000, 5000, 15000, 25000, 60000};
         const std::uint64_t ms = kWaits[Pick(std::size(kWaits))];
         script.push_back("wait " + std::to_string(ms));
         driver.Advance(ms);

@@ -85,10 +85,9 @@ std::vector<std::string> GameSession::NewEffects() {
 
 bool GameSession::Saw(const std::string& effect) const {
   const auto trace = driver_->Trace();
-  return std::any_of(trace.begin() + static_cast<std::ptrdiff_t>(seen_), trace.end(),
-                     [&](const std::string& line) {
-                       return line.substr(line.find(' ') + 1) == effect;
-                     });
+  return std::any_of(
+      trace.begin() + static_cast<std::ptrdiff_t>(seen_), trace.end(),
+      [&](const std::string& line) { return line.substr(line.find(' ') + 1) == effect; });
 }
 
 HWND GameSession::MainWindow() const { return platform::Live(platform::Sys().mainWindow); }

@@ -29,7 +29,8 @@ bool Decode(const std::string& path, Picture* picture, int* imageCount, int* col
   bool ok = DGifSlurp(gif) == GIF_OK && gif->ImageCount >= 1;
   if (ok) {
     const SavedImage& image = gif->SavedImages[0];
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    const ColorMapObject* map =
+        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
     ok = map != nullptr && image.ImageDesc.Left == 0 && image.ImageDesc.Top == 0 &&
          image.ImageDesc.Width == gif->SWidth && image.ImageDesc.Height == gif->SHeight;
     if (ok) {

@@ -2,8 +2,8 @@
 // 22050 Hz, shorter than two seconds, audible, not clipped, and starting and
 // ending softly so that playing it gives no click. All six are about equally
 // loud, and the voices carry no harsh top.
-#include <cstdio>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +37,8 @@ std::uint32_t Le(const std::string& bytes, std::size_t at, int size) {
 // Reads the chunks of a RIFF/WAVE file; fields stay unset when missing or cut.
 WavFile ParseWav(const std::string& bytes) {
   WavFile wav;
-  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return wav;
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+    return wav;
   wav.riff = Le(bytes, 4, 4) == bytes.size() - 8;
   std::size_t at = 12;
   while (at + 8 <= bytes.size()) {
@@ -86,7 +87,8 @@ void Fft(std::vector<std::complex<double>>& a) {
     if (i < j) std::swap(a[i], a[j]);
   }
   for (std::size_t length = 2; length <= n; length <<= 1) {
-    const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(length));
+    const std::complex<double> step =
+        std::polar(1.0, -2.0 * std::numbers::pi / static_cast<double>(length));
     for (std::size_t i = 0; i < n; i += length) {
       std::complex<double> w = 1.0;
       for (std::size_t k = 0; k < length / 2; ++k) {
@@ -107,7 +109,8 @@ double EnergyAboveDb(const std::vector<std::int16_t>& samples, double rate, doub
   std::vector<std::complex<double>> frame(kFrame);
   for (std::size_t start = 0; start + kFrame <= samples.size(); start += kFrame / 2) {
     for (std::size_t j = 0; j < kFrame; ++j) {
-      const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(j) / kFrame);
+      const double window =
+          0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(j) / kFrame);
       frame[j] = window * samples[start + j];
     }
     Fft(frame);
@@ -152,7 +155,8 @@ TEST_P(GeneratedSound, IsShortMonoPcmAtTheGamesRateAndLevel) {
   const std::size_t start = 22, end = 220;
   ASSERT_GT(wav.samples.size(), start + end);
   int startPeak = 0, endPeak = 0;
-  for (std::size_t i = 0; i < start; ++i) startPeak = std::max(startPeak, std::abs(static_cast<int>(wav.samples[i])));
+  for (std::size_t i = 0; i < start; ++i)
+    startPeak = std::max(startPeak, std::abs(static_cast<int>(wav.samples[i])));
   for (std::size_t i = wav.samples.size() - end; i < wav.samples.size(); ++i)
     endPeak = std::max(endPeak, std::abs(static_cast<int>(wav.samples[i])));
   EXPECT_LT(startPeak, peak / 5) << "starts with a click";
@@ -160,8 +164,8 @@ TEST_P(GeneratedSound, IsShortMonoPcmAtTheGamesRateAndLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSounds, GeneratedSound,
-                         testing::Values("ding.wav", "ahooga.wav", "chimes.wav", "ow.wav", "fogblast.wav",
-                                         "clap.wav"),
+                         testing::Values("ding.wav", "ahooga.wav", "chimes.wav", "ow.wav",
+                                         "fogblast.wav", "clap.wav"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            return name.substr(0, name.find('.'));
@@ -171,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(AllSounds, GeneratedSound,
 TEST(GeneratedSounds, AreAllAboutEquallyLoud) {
   double quietest = 0.0, loudest = -200.0;
   std::string levels;
-  for (const char* name : {"ding.wav", "ahooga.wav", "chimes.wav", "ow.wav", "fogblast.wav", "clap.wav"}) {
+  for (const char* name :
+       {"ding.wav", "ahooga.wav", "chimes.wav", "ow.wav", "fogblast.wav", "clap.wav"}) {
     const WavFile wav = LoadSound(name);
     ASSERT_FALSE(wav.samples.empty()) << name;
     const double level = RmsDb(wav.samples);

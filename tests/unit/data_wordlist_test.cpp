@@ -23,7 +23,8 @@ std::string Shipped() { return ReadBytes(std::string(TIRVO_SOURCE_DIR) + "/data/
 
 std::vector<std::string> Words(const std::string& bytes) {
   std::vector<std::string> words;
-  for (std::size_t at = 0; at + kRecord <= bytes.size(); at += kRecord) words.push_back(bytes.substr(at, 5));
+  for (std::size_t at = 0; at + kRecord <= bytes.size(); at += kRecord)
+    words.push_back(bytes.substr(at, 5));
   return words;
 }
 
@@ -37,7 +38,8 @@ TEST(ShippedWordList, IsWholeRecordsOfFiveCapitalsEndingInCrLf) {
   for (std::size_t n = 0; n < count; ++n) {
     const std::string record = bytes.substr(n * kRecord, kRecord);
     for (std::size_t i = 0; i < 5; ++i)
-      ASSERT_TRUE(record[i] >= 'A' && record[i] <= 'Z') << "record " << n + 1 << ": " << record.substr(0, 5);
+      ASSERT_TRUE(record[i] >= 'A' && record[i] <= 'Z')
+          << "record " << n + 1 << ": " << record.substr(0, 5);
     ASSERT_EQ(record[5], '\r') << "record " << n + 1 << " lacks its carriage return";
     ASSERT_EQ(record[6], '\n') << "record " << n + 1 << " lacks its line feed";
   }

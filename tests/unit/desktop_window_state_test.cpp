@@ -31,10 +31,10 @@ TEST(WindowStateText, ParsesWhatItWritesAndRefusesDamage) {
   const ParseCase cases[] = {
       {"scale=3\nfullscreen=1\n", true, 3, true},
       {"fullscreen=0\nscale=1\n", true, 1, false},
-      {"scale=16\nfullscreen=0", true, 16, false},           // no final line end
-      {"scale=2\n\nfullscreen=1\n\n", true, 2, true},        // blank lines
-      {"scale=2\nzoom=7\nfullscreen=0\n", true, 2, false},   // a key of a later version
-      {"", true, 0, false},                                  // empty: nothing remembered
+      {"scale=16\nfullscreen=0", true, 16, false},          // no final line end
+      {"scale=2\n\nfullscreen=1\n\n", true, 2, true},       // blank lines
+      {"scale=2\nzoom=7\nfullscreen=0\n", true, 2, false},  // a key of a later version
+      {"", true, 0, false},                                 // empty: nothing remembered
       {"scale=0\nfullscreen=0\n", false, 0, false},
       {"scale=17\nfullscreen=0\n", false, 0, false},
       {"scale=-2\n", false, 0, false},

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/drawing/gdi.h"
-#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/png_writer.h"
 #include "platform/include/drawing.h"
@@ -102,8 +102,8 @@ TEST_F(DrawingScreenTest, OneNavigationBarBeforeAndAfterTheShellServicesRun) {
   // the input panel) has been asked for anything yet.
   HWND window = nullptr;
   driver.Call([&] {
-    window = MakeWindow(u"Bar", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT);
+    window =
+        MakeWindow(u"Bar", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
   });
   const std::vector<std::uint32_t> before = BarPixels(driver.Screen());
   driver.Call([&] { SHSipPreference(window, SIP_DOWN); });
@@ -114,8 +114,8 @@ TEST_F(DrawingScreenTest, GameBarFollowsTheTitleAndTheDesktopShowsWhereNoWindowI
   // The bar is kept between compositions: it must still change with the title.
   HWND window = nullptr;
   driver.Call([&] {
-    window = MakeWindow(u"One", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT);
+    window =
+        MakeWindow(u"One", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
     Fill(window, RGB(255, 0, 0));
   });
   const std::vector<std::uint32_t> one = BarPixels(driver.Screen());

@@ -43,10 +43,10 @@ std::string Fixture(const std::string& name) {
 
 struct ListCase {
   const char* name;
-  std::string fixture;       // the player's list: a fixture file, or "" for none
+  std::string fixture;              // the player's list: a fixture file, or "" for none
   std::vector<std::string> played;  // the words that reach the game
-  int boxes;                 // word-list boxes shown
-  const char* message;       // on standard error after the player's file name, or null
+  int boxes;                        // word-list boxes shown
+  const char* message;              // on standard error after the player's file name, or null
 
   friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"CrLfCapitals", "crlf-capitals.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
         ListCase{"LineFeeds", "lf.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
         ListCase{"LowerCase", "lower-case.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
-        ListCase{"NoFinalLineEnd", "no-final-line-end.txt", {"CRANE", "PLANT", "SLATE"}, 0,
-                 nullptr},
+        ListCase{
+            "NoFinalLineEnd", "no-final-line-end.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
         ListCase{"BadLine", "bad-line.txt", kShipped, 1,
                  ":3: \"SLATES\" is not a word of five letters A to Z, so this word list is not "
                  "used"},
@@ -137,17 +137,17 @@ TEST_P(BadLineTest, MakesTheListUnusable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadLineTest,
-    ::testing::Values(
-        BadLineCase{"FourLetters", "CRANE\r\nTOAD\r\n", 2, "TOAD"},
-        BadLineCase{"BlankLine", "CRANE\n\nPLANT\n", 2, ""},
-        BadLineCase{"BlankLastLine", "CRANE\r\nPLANT\r\n\r\n", 3, ""},
-        BadLineCase{"TrailingSpace", "CRANE \nPLANT\n", 1, "CRANE "},
-        BadLineCase{"Digit", "CRANE\nPL4NT\n", 2, "PL4NT"},
-        BadLineCase{"Accent", "CRANE\nCAF\xC3\x89S\n", 2, "CAF??S"},
-        BadLineCase{"ZeroByte", std::string("CRANE\nPL\0NT\n", 12), 2, "PL?NT"},
-        BadLineCase{"OldMacLineEnds", "CRANE\rPLANT\r", 1, "CRANE?PLANT"},
-        BadLineCase{"CutShort", "CRANE\nPLANT\nTOA", 3, "TOA"},
-        BadLineCase{"NoLineEndsAtAll", std::string(40, 'A'), 1, "AAAAAAAAAAAAAAAAAAAAAAAA..."}),
+    ::testing::Values(BadLineCase{"FourLetters", "CRANE\r\nTOAD\r\n", 2, "TOAD"},
+                      BadLineCase{"BlankLine", "CRANE\n\nPLANT\n", 2, ""},
+                      BadLineCase{"BlankLastLine", "CRANE\r\nPLANT\r\n\r\n", 3, ""},
+                      BadLineCase{"TrailingSpace", "CRANE \nPLANT\n", 1, "CRANE "},
+                      BadLineCase{"Digit", "CRANE\nPL4NT\n", 2, "PL4NT"},
+                      BadLineCase{"Accent", "CRANE\nCAF\xC3\x89S\n", 2, "CAF??S"},
+                      BadLineCase{"ZeroByte", std::string("CRANE\nPL\0NT\n", 12), 2, "PL?NT"},
+                      BadLineCase{"OldMacLineEnds", "CRANE\rPLANT\r", 1, "CRANE?PLANT"},
+                      BadLineCase{"CutShort", "CRANE\nPLANT\nTOA", 3, "TOA"},
+                      BadLineCase{"NoLineEndsAtAll", std::string(40, 'A'), 1,
+                                  "AAAAAAAAAAAAAAAAAAAAAAAA..."}),
     [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShippedListTest, AListOfTheShippedKindGivesItsOwnBytes) {

@@ -91,8 +91,6 @@ TEST_F(BackendInstancesTest, SetForegroundWindowRaisesTheOtherGameOrOneOfOurOwn)
   EXPECT_EQ(active, own);
 }
 
-TEST(ProgramIconTest, IsTheGamesIconGroup) {
-  EXPECT_EQ(platform::ProgramIcon(), &TirvoIconGroup);
-}
+TEST(ProgramIconTest, IsTheGamesIconGroup) { EXPECT_EQ(platform::ProgramIcon(), &TirvoIconGroup); }
 
 }  // namespace

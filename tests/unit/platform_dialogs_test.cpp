@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/system.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/shell_services.h"
-#include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"
@@ -103,9 +103,8 @@ class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     record = Record{};
-    driver.Call([this] {
-      owner = testing_support::MakeTestWindow(u"Owner", OwnerProcedure, u"Owner");
-    });
+    driver.Call(
+        [this] { owner = testing_support::MakeTestWindow(u"Owner", OwnerProcedure, u"Owner"); });
   }
 
   // Opens the dialog; returns once it waits for input.

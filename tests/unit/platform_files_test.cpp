@@ -60,8 +60,8 @@ TEST_F(FilesTest, ReadsThePlayersOwnFileBeforeTheInstalledOne) {
 
 TEST_F(FilesTest, ReadingAtTheEndSucceedsWithNothingAndAFailedOpenFailsEveryRead) {
   home.WriteGameFile("four", "abcd");
-  HANDLE file = CreateFileW(u"\\Program Files\\Tirvo\\four", GENERIC_READ, FILE_SHARE_READ,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(u"\\Program Files\\Tirvo\\four", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   char buffer[4];
   DWORD count = 99;
   EXPECT_TRUE(ReadFile(file, buffer, 4, &count, nullptr));
@@ -80,10 +80,14 @@ TEST_F(FilesTest, ReadingAtTheEndSucceedsWithNothingAndAFailedOpenFailsEveryRead
 TEST_F(FilesTest, RefusesEveryPathOutsideTheGamesFolder) {
   home.WriteGameFile("ok.txt", "x");
   const char16_t* refused[] = {
-      u"\\Program Files\\Tirvo\\..\\secret",  u"\\Program Files\\Tirvo\\sub\\ok.txt",
-      u"\\Program Files\\Tirvo\\",            u"\\Program Files\\Other\\ok.txt",
-      u"/etc/passwd",                         u"\\Program Files\\Tirvo\\a/b",
-      u"\\Program Files\\Tirvo\\.hidden",     u"ok.txt",
+      u"\\Program Files\\Tirvo\\..\\secret",
+      u"\\Program Files\\Tirvo\\sub\\ok.txt",
+      u"\\Program Files\\Tirvo\\",
+      u"\\Program Files\\Other\\ok.txt",
+      u"/etc/passwd",
+      u"\\Program Files\\Tirvo\\a/b",
+      u"\\Program Files\\Tirvo\\.hidden",
+      u"ok.txt",
   };
   for (const char16_t* path : refused) {
     BOOL ok = TRUE;
@@ -233,9 +237,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, ReplaceTest, ::testing::Values(false, true),
 TEST_F(FilesTest, ANewStartClearsTemporaryFilesOfInterruptedSavesAndNothingElse) {
   const char* leftOvers[] = {".tirvo.ini.Ab3xYz", ".tirvo.ini.000000", "tirvo.ini.q8RtZ1",
                              ".tirvowords.txt.aBcDeF"};
-  const char* kept[] = {"tirvo.ini",          "tirvowords.txt.backup", "tirvo.ini.bak",
-                        ".tirvo.ini.toolong", "tirvo.gif.Ab3xYz",      ".tirvo.ini.Ab-xYz",
-                        "notes"};
+  const char* kept[] = {
+      "tirvo.ini",        "tirvowords.txt.backup", "tirvo.ini.bak", ".tirvo.ini.toolong",
+      "tirvo.gif.Ab3xYz", ".tirvo.ini.Ab-xYz",     "notes"};
   for (const char* name : leftOvers) {
     home.WriteGameFile(name, "partial");
   }
@@ -263,9 +267,9 @@ TEST_F(FilesTest, AFifoOrOtherNonRegularFileIsRefusedWithoutBlocking) {
     }
   }
   std::filesystem::create_directory(home.InstalledData() + "/folder.txt");
-  for (const char16_t* path : {u"\\Program Files\\Tirvo\\tirvo.ini",
-                               u"\\Program Files\\Tirvo\\tirvowords.txt",
-                               u"\\Program Files\\Tirvo\\folder.txt"}) {
+  for (const char16_t* path :
+       {u"\\Program Files\\Tirvo\\tirvo.ini", u"\\Program Files\\Tirvo\\tirvowords.txt",
+        u"\\Program Files\\Tirvo\\folder.txt"}) {
     BOOL ok = TRUE;
     ReadGameFile(path, &ok);
     EXPECT_FALSE(ok);

@@ -244,9 +244,11 @@ TEST_F(InstanceClaimTest, AcceptsOnlyTheRaiseLine) {
   platform::InstanceClaim claim = platform::ClaimInstance(path, raises.Callback());
   ASSERT_NE(claim.listener, nullptr);
   const char* ignored[] = {
-      "",           "raise",       "RAISE\n",       "raise now\n", " raise\n",
-      "raise\r\n",  "rais\n",      "raise\nraise\n", "quit\n",
-      "raiseraiseraiseraiseraiseraiseraiseraise\n",
+      "",         "raise",
+      "RAISE\n",  "raise now\n",
+      " raise\n", "raise\r\n",
+      "rais\n",   "raise\nraise\n",
+      "quit\n",   "raiseraiseraiseraiseraiseraiseraiseraise\n",
   };
   for (const char* request : ignored) {
     EXPECT_TRUE(SendBytes(path, request)) << request;
@@ -309,7 +311,8 @@ TEST_F(InstanceClaimTest, TalksOnlyToASocketOfOurOwnAndThenPlaysOnItsOwn) {
       {"a link to a socket", [&] { fs::create_symlink(elsewhere, path); }},
       {"a link to nowhere", [&] { fs::create_symlink(temp.Path() + "/none", path); }},
       {"a regular file", [&] { std::ofstream(path) << "raise\n"; }},
-      {"a socket open to others", [&] {
+      {"a socket open to others",
+       [&] {
          platform::InstanceClaim other = platform::ClaimInstance(path, raises.Callback());
          ASSERT_NE(other.listener, nullptr);
          other.listener.release();  // keeps serving, like another game's socket

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/headless/driver.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/resources.h"

@@ -67,8 +67,8 @@ TEST_F(MessagesTest, TicksArriveEveryPeriodAndOnlyWhenTheClockMoves) {
   driver.Advance(999);
   EXPECT_TRUE(seen.empty());
   driver.Advance(2600);
-  EXPECT_EQ(seen, (std::vector<std::string>{"tick 100 at 1000", "tick 100 at 2000",
-                                            "tick 100 at 3000"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"tick 100 at 1000", "tick 100 at 2000", "tick 100 at 3000"}));
   EXPECT_EQ(driver.Now(), 3599u);
 }
 
@@ -113,8 +113,8 @@ TEST_F(MessagesTest, AJumpThatPassesNoTickOnlyMovesTheClock) {
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(driver.Now(), 800u);
   driver.Advance(2200);
-  EXPECT_EQ(seen, (std::vector<std::string>{"tick 100 at 1000", "tick 100 at 2000",
-                                            "tick 100 at 3000"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"tick 100 at 1000", "tick 100 at 2000", "tick 100 at 3000"}));
 }
 
 TEST_F(MessagesTest, RestartBeginsAFullPeriodAndKillIsImmediate) {
@@ -185,7 +185,7 @@ TEST_F(MessagesTest, ClosingTheDesktopWindowClosesTheMainWindow) {
 struct BoxCase {
   const char* name;
   UINT style;
-  WORD key;             // 0: press a button by its label instead
+  WORD key;  // 0: press a button by its label instead
   const char16_t* label;
   int expected;
   const char* answer;
@@ -262,8 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoxKeysCase{"RightThenEnter", MB_YESNO, {{VK_RIGHT, false}, {VK_RETURN, false}}, IDNO},
         BoxKeysCase{"DownThenSpace", MB_YESNO, {{VK_DOWN, false}, {VK_SPACE, false}}, IDNO},
-        BoxKeysCase{"TabWrapsAround", MB_YESNO,
-                    {{VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}}, IDYES},
+        BoxKeysCase{"TabWrapsAround",
+                    MB_YESNO,
+                    {{VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}},
+                    IDYES},
         BoxKeysCase{"ShiftTabGoesBack", MB_YESNO, {{VK_TAB, true}, {VK_RETURN, false}}, IDNO},
         BoxKeysCase{"LeftFromTheDefaultNo", 0x124, {{VK_LEFT, false}, {VK_SPACE, false}}, IDYES},
         BoxKeysCase{"UpWrapsAround", MB_YESNO, {{VK_UP, false}, {VK_RETURN, false}}, IDNO},

@@ -113,9 +113,9 @@ TEST_F(HelpRequestTest, RefusesEveryOtherProgramAndRequestWithoutStartingAnythin
       {u"peghelp.exe", u"file:Missing.htm#Playing_Tirvo"},
   };
   for (const Case& c : refused) {
-    const std::string label = platform::QuoteForTrace(std::u16string(c.program ? c.program : u"")) +
-                              " " +
-                              platform::QuoteForTrace(std::u16string(c.arguments ? c.arguments : u""));
+    const std::string label =
+        platform::QuoteForTrace(std::u16string(c.program ? c.program : u"")) + " " +
+        platform::QuoteForTrace(std::u16string(c.arguments ? c.arguments : u""));
     EXPECT_FALSE(StartProcess(c.program, c.arguments)) << label;
     EXPECT_EQ(driver.TakeTrace(), std::vector<std::string>{"0 process " + label});
   }
@@ -152,9 +152,9 @@ TEST_F(StartDetachedTest, PassesArgumentsVerbatimToAProgramInASessionOfItsOwn) {
   // it has finished, so there is nothing to wait for but the pipe.
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
-  const std::string script =
-      "printf '%s|%s|%s|' \"$1\" \"$2\" \"$#\" >&" + std::to_string(pipeEnds[1]) +
-      "; cut -d' ' -f6 /proc/$$/stat >&" + std::to_string(pipeEnds[1]);
+  const std::string script = "printf '%s|%s|%s|' \"$1\" \"$2\" \"$#\" >&" +
+                             std::to_string(pipeEnds[1]) + "; cut -d' ' -f6 /proc/$$/stat >&" +
+                             std::to_string(pipeEnds[1]);
   const bool started = platform::StartDetached(
       {"sh", "-c", script, "sh", "a b;c $(touch " + folder + "/shelled)", "*"});
   close(pipeEnds[1]);
@@ -183,7 +183,9 @@ TEST_F(StartDetachedTest, LeavesNoChildBehind) {
 
 TEST_F(StartDetachedTest, FailsForAProgramThatCannotRun) {
   const std::string notAProgram = folder + "/not-a-program";
-  WriteWholeFile(notAProgram, std::string("\x7f" "ELF nothing runnable here", 26));
+  WriteWholeFile(notAProgram, std::string("\x7f"
+                                          "ELF nothing runnable here",
+                                          26));
   ASSERT_EQ(chmod(notAProgram.c_str(), 0755), 0);
   const std::string notExecutable = folder + "/not-executable";
   WriteWholeFile(notExecutable, "#!/bin/sh\n");

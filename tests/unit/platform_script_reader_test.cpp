@@ -60,8 +60,8 @@ TEST(ScriptReader, OtherLines) {
   const auto tap = std::get<ScriptStep>(ReadScriptLine("tap 12 -3"));
   EXPECT_EQ(tap.x, 12);
   EXPECT_EQ(tap.y, -3);
-  for (const char* refused : {"tap 99999999999 1", "tap 1", "key Hyper", "menu Game", "shot",
-                              "jump around"}) {
+  for (const char* refused :
+       {"tap 99999999999 1", "tap 1", "key Hyper", "menu Game", "shot", "jump around"}) {
     SCOPED_TRACE(refused);
     EXPECT_TRUE(std::holds_alternative<std::string>(ReadScriptLine(refused)));
   }
@@ -74,11 +74,16 @@ TEST(ScriptReader, EveryVerbReadsItsLine) {
     ScriptStep::Kind kind;
   };
   const Case cases[] = {
-      {"type crane", ScriptStep::Kind::Type},     {"key Enter", ScriptStep::Kind::Key},
-      {"tap 1 2", ScriptStep::Kind::Tap},         {"wait 5", ScriptStep::Kind::Wait},
-      {"menu Game New game", ScriptStep::Kind::Menu}, {"press Yes", ScriptStep::Kind::Press},
-      {"select Level 2", ScriptStep::Kind::Select}, {"shot out.png", ScriptStep::Kind::Shot},
-      {"state", ScriptStep::Kind::State},         {"quit", ScriptStep::Kind::Quit},
+      {"type crane", ScriptStep::Kind::Type},
+      {"key Enter", ScriptStep::Kind::Key},
+      {"tap 1 2", ScriptStep::Kind::Tap},
+      {"wait 5", ScriptStep::Kind::Wait},
+      {"menu Game New game", ScriptStep::Kind::Menu},
+      {"press Yes", ScriptStep::Kind::Press},
+      {"select Level 2", ScriptStep::Kind::Select},
+      {"shot out.png", ScriptStep::Kind::Shot},
+      {"state", ScriptStep::Kind::State},
+      {"quit", ScriptStep::Kind::Quit},
   };
   ASSERT_EQ(std::size(cases), headless::ScriptVerbs().size());
   for (const Case& c : cases) {

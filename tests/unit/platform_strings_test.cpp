@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/core/ui/chrome.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/chrome.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Conversion{"TwoBytes", u"caf\u00e9", "caf\xc3\xa9"},
                       Conversion{"ThreeBytes", u"\u8a9e\u20ac", "\xe8\xaa\x9e\xe2\x82\xac"},
                       // Beyond 16 bits: a surrogate pair in UTF-16, four bytes in UTF-8.
-                      Conversion{"SurrogatePair", u"a\U0001F642b", "a\xf0\x9f\x99\x82" "b"},
+                      Conversion{"SurrogatePair", u"a\U0001F642b",
+                                 "a\xf0\x9f\x99\x82"
+                                 "b"},
                       Conversion{"PairAtTheEnd", u"\U0001D11E", "\xf0\x9d\x84\x9e"}),
     [](const ::testing::TestParamInfo<Conversion>& info) { return info.param.name; });
 

@@ -16,11 +16,16 @@ struct FormatCase {
 
 TEST(TextTest, FormatsNumbersRightAlignedInTheirWidth) {
   const FormatCase cases[] = {
-      {u" Score: %3d ", 7, u" Score:   7 "},     {u" Score: %3d ", 1234, u" Score: 1234 "},
-      {u" Time: %2d ", 5, u" Time:  5 "},        {u" Time: %2d ", 0, u" Time:  0 "},
-      {u"%d", -42, u"-42"},                      {u"%d", 0, u"0"},
-      {u"%03d", 7, u"007"},                      {u"%-3d|", 7, u"7  |"},
-      {u"100%%", 0, u"100%"},                    {u"%d", -2147483647 - 1, u"-2147483648"},
+      {u" Score: %3d ", 7, u" Score:   7 "},
+      {u" Score: %3d ", 1234, u" Score: 1234 "},
+      {u" Time: %2d ", 5, u" Time:  5 "},
+      {u" Time: %2d ", 0, u" Time:  0 "},
+      {u"%d", -42, u"-42"},
+      {u"%d", 0, u"0"},
+      {u"%03d", 7, u"007"},
+      {u"%-3d|", 7, u"7  |"},
+      {u"100%%", 0, u"100%"},
+      {u"%d", -2147483647 - 1, u"-2147483648"},
   };
   for (const FormatCase& c : cases) {
     WCHAR buffer[64];

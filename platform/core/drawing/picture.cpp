@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/os/folders.h"
 #include "platform/core/drawing/gdi.h"
+#include "platform/core/os/folders.h"
 #include "platform/include/shell.h"
 
 namespace platform {
@@ -61,8 +61,8 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 struct FirstFrame {
   GifImageDesc place{};
   bool hasColors = false;
-  std::vector<GifColorType> palette;   // the frame's table, else the file's
-  std::vector<GifByteType> indexes;    // place.Width per line, in the file's order
+  std::vector<GifColorType> palette;  // the frame's table, else the file's
+  std::vector<GifByteType> indexes;   // place.Width per line, in the file's order
   int transparent = NO_TRANSPARENT_COLOR;
 };
 
@@ -170,8 +170,9 @@ HBITMAP LoadGifPicture(const std::string& file) {
       const int index = first.indexes[static_cast<std::size_t>(line) * place.Width + x];
       if (index == transparent) continue;
       // An index beyond the table is a fault of the file; it shows black.
-      surface.SetPixel(column, row,
-                       static_cast<std::size_t>(index) < colors.size() ? PixelOf(colors[index]) : 0);
+      surface.SetPixel(
+          column, row,
+          static_cast<std::size_t>(index) < colors.size() ? PixelOf(colors[index]) : 0);
     }
   }
   return bitmap;

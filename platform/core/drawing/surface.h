@@ -18,7 +18,9 @@ struct Surface {
 
   // Resizes, keeping what lies inside both the old and the new size.
   void Resize(int w, int h, std::uint32_t fill = 0xFFFFFF);
-  std::uint32_t Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint32_t Pixel(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * width + x];
+  }
   void SetPixel(int x, int y, std::uint32_t value) {
     pixels[static_cast<std::size_t>(y) * width + x] = value;
   }

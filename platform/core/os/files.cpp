@@ -21,15 +21,14 @@ namespace {
 struct OpenFile {
   int descriptor = -1;
   bool writing = false;
-  bool failed = false;             // a write failed: the file must not replace the old one
-  std::u16string gamePath;         // as the game named it, for the trace
-  std::string temporaryPath;       // where the writes go; empty for an unnamed file
-  std::string finalPath;           // the file read, or what the temporary file replaces at close
+  bool failed = false;        // a write failed: the file must not replace the old one
+  std::u16string gamePath;    // as the game named it, for the trace
+  std::string temporaryPath;  // where the writes go; empty for an unnamed file
+  std::string finalPath;      // the file read, or what the temporary file replaces at close
 };
 
 // Characters of the six that end a temporary file's name.
-constexpr char kNameCharacters[] =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr char kNameCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kSuffixLength = 6;
 // The one file that earlier builds of the game wrote through visible
 // temporary files NAME.XXXXXX; their left-overs are still cleared.
@@ -73,7 +72,8 @@ bool IsTemporaryName(const std::string& name) {
     return IsTemporarySuffix(name.substr(name.size() - kSuffixLength));
   }
   const std::string earlier = std::string(kEarlierTemporaryBase) + ".";
-  return name.size() == earlier.size() + kSuffixLength && name.compare(0, earlier.size(), earlier) == 0 &&
+  return name.size() == earlier.size() + kSuffixLength &&
+         name.compare(0, earlier.size(), earlier) == 0 &&
          IsTemporarySuffix(name.substr(earlier.size()));
 }
 

@@ -93,16 +93,16 @@ std::optional<std::string> GameFileName(const std::u16string& gamePath) {
 std::string UserDataFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // A relative XDG_DATA_HOME is not valid and is ignored.
-  std::string base = (xdg != nullptr && xdg[0] == '/') ? std::string(xdg)
-                                                        : HomeFolder() + "/.local/share";
+  std::string base =
+      (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.local/share";
   return base + "/tirvo";
 }
 
 std::string UserStateFolder() {
   const char* xdg = std::getenv("XDG_STATE_HOME");
   // As for the data folder, a relative XDG_STATE_HOME is ignored.
-  std::string base = (xdg != nullptr && xdg[0] == '/') ? std::string(xdg)
-                                                        : HomeFolder() + "/.local/state";
+  std::string base =
+      (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.local/state";
   return base + "/tirvo";
 }
 

@@ -241,9 +241,10 @@ class SocketListener : public InstanceListener {
         close(pending.front().fd);  // the oldest has waited longest for nothing
         pending.erase(pending.begin());
       }
-      pending.push_back(Pending{connection, {},
-                                std::chrono::steady_clock::now() +
-                                    std::chrono::milliseconds(kRequestTimeoutMs)});
+      pending.push_back(
+          Pending{connection,
+                  {},
+                  std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs)});
     }
   }
 

@@ -39,8 +39,9 @@ std::optional<std::string> FindProgram(const std::string& name) {
     return IsExecutableFile(name) ? std::optional<std::string>(name) : std::nullopt;
   }
   const char* searchPath = std::getenv("PATH");
-  const std::string folders =
-      (searchPath != nullptr && searchPath[0] != '\0') ? searchPath : "/usr/local/bin:/usr/bin:/bin";
+  const std::string folders = (searchPath != nullptr && searchPath[0] != '\0')
+                                  ? searchPath
+                                  : "/usr/local/bin:/usr/bin:/bin";
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = folders.find(':', start);

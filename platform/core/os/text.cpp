@@ -47,11 +47,12 @@ int FormatNumber(WCHAR* digits, long long value, unsigned base, bool upper) {
   WCHAR reversed[24];
   int count = 0;
   const bool negative = value < 0;
-  unsigned long long magnitude =
-      negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                          : static_cast<unsigned long long>(value);
   do {
     const unsigned digit = static_cast<unsigned>(magnitude % base);
-    reversed[count++] = static_cast<WCHAR>(digit < 10 ? u'0' + digit : (upper ? u'A' : u'a') + digit - 10);
+    reversed[count++] =
+        static_cast<WCHAR>(digit < 10 ? u'0' + digit : (upper ? u'A' : u'a') + digit - 10);
     magnitude /= base;
   } while (magnitude != 0);
   int length = 0;

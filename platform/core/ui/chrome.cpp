@@ -86,8 +86,7 @@ void Text(HDC dc, const std::u16string& text, int x, int y, COLORREF color, bool
   SetTextColor(dc, previousColor);
 }
 
-void CenteredText(HDC dc, const std::u16string& text, const RECT& rect, COLORREF color,
-                  bool bold) {
+void CenteredText(HDC dc, const std::u16string& text, const RECT& rect, COLORREF color, bool bold) {
   const SIZE size = Measure(text, bold);
   Text(dc, text, rect.left + (rect.right - rect.left - size.cx) / 2,
        rect.top + (rect.bottom - rect.top - size.cy) / 2, color, bold);
@@ -147,8 +146,8 @@ MnemonicLabel ParseMnemonic(const std::u16string& text) {
 
 std::u16string WithoutMnemonic(const std::u16string& text) { return ParseMnemonic(text).plain; }
 
-void ButtonFace(HDC dc, const RECT& rect, const std::u16string& label, bool isDefault,
-                bool focused, bool pressed) {
+void ButtonFace(HDC dc, const RECT& rect, const std::u16string& label, bool isDefault, bool focused,
+                bool pressed) {
   Fill(dc, rect, pressed ? kButtonPressed : kButtonFace);
   Outline(dc, rect, kFrame);
   if (isDefault) {

@@ -44,8 +44,8 @@ MnemonicLabel ParseMnemonic(const std::u16string& text);
 std::u16string WithoutMnemonic(const std::u16string& text);
 // A push button face: outline, fill, label; thicker outline when default,
 // a focus line under the label when focused.
-void ButtonFace(HDC dc, const RECT& rect, const std::u16string& label, bool isDefault,
-                bool focused, bool pressed);
+void ButtonFace(HDC dc, const RECT& rect, const std::u16string& label, bool isDefault, bool focused,
+                bool pressed);
 // One paint pass of a platform window: paint draws between BeginPaint and
 // EndPaint.
 void PaintWindow(HWND window, void (*paint)(HWND window, HDC dc));

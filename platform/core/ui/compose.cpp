@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/shell_services.h"
 
 namespace platform {
 
@@ -43,8 +43,8 @@ void ComposeScreen() {
     if (at.left > 0 || std::min<int>(at.right, at.left + window->surface.width) < screen.width) {
       continue;
     }
-    const int bottom = std::min({screen.height, static_cast<int>(at.bottom),
-                                 at.top + window->surface.height});
+    const int bottom =
+        std::min({screen.height, static_cast<int>(at.bottom), at.top + window->surface.height});
     for (int y = std::max(0, static_cast<int>(at.top)); y < bottom; ++y) covered[y] = true;
   }
   for (int y = 0; y < screen.height; ++y) {

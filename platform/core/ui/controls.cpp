@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/core/system.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/shell_services.h"
-#include "platform/core/system.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"
 #include "platform/include/window.h"
@@ -67,22 +67,25 @@ void PaintButton(HWND window, HDC dc) {
     const auto inside = [&](int x, int y) {
       const double dx = x - centre;
       const double dy = y - centre;
-      return x >= 0 && y >= 0 && x < diameter && y < diameter && dx * dx + dy * dy <= radius * radius;
+      return x >= 0 && y >= 0 && x < diameter && y < diameter &&
+             dx * dx + dy * dy <= radius * radius;
     };
     for (int y = 0; y < diameter; ++y) {
       for (int x = 0; x < diameter; ++x) {
         if (!inside(x, y)) {
           continue;
         }
-        const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) ||
-                          !inside(x, y + 1);
-        chrome::Fill(dc, RECT{x, top + y, x + 1, top + y + 1}, edge ? chrome::kFrame : chrome::kBody);
+        const bool edge =
+            !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+        chrome::Fill(dc, RECT{x, top + y, x + 1, top + y + 1},
+                     edge ? chrome::kFrame : chrome::kBody);
       }
     }
     if (state.checked) {
-      chrome::Fill(dc, RECT{diameter / 2 - 2, top + diameter / 2 - 2, diameter / 2 + 3,
-                            top + diameter / 2 + 3},
-                   chrome::kFocus);
+      chrome::Fill(
+          dc,
+          RECT{diameter / 2 - 2, top + diameter / 2 - 2, diameter / 2 + 3, top + diameter / 2 + 3},
+          chrome::kFocus);
     }
     const std::u16string label = chrome::WithoutMnemonic(w->title);
     const SIZE size = chrome::Measure(label, false);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/system.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/controls.h"
 #include "platform/core/ui/shell_services.h"
-#include "platform/core/system.h"
 #include "platform/include/drawing.h"
 #include "platform/include/resources.h"
 #include "platform/include/shell.h"
@@ -229,9 +229,7 @@ LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   }
 }
 
-void EnsureDialogClass() {
-  RegisterPlatformClass(kDialogClass, DialogProcedure);
-}
+void EnsureDialogClass() { RegisterPlatformClass(kDialogClass, DialogProcedure); }
 
 // Dialog base units: the average character width and the height of the
 // system font, the dialog's font.

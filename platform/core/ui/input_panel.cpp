@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/system.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/shell_services.h"
-#include "platform/core/system.h"
 #include "platform/include/drawing.h"
 #include "platform/include/shell.h"
 #include "platform/include/window.h"

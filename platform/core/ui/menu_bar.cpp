@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/system.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/shell_services.h"
-#include "platform/core/system.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"
 #include "platform/include/resources.h"
@@ -77,7 +77,6 @@ struct PopupState {
 };
 
 namespace {
-
 
 class OpenPopupScope {
  public:

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/core/system.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/controls.h"
 #include "platform/core/ui/shell_services.h"
-#include "platform/core/system.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"
 #include "platform/include/window.h"
@@ -140,8 +140,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
   const int left = TextLeft(style);
   const int lineCount =
       static_cast<int>(chrome::Wrap(state.text, kBoxWidth - left - kMargin, false).size());
-  const int textHeight = std::max(lineCount * chrome::LineHeight(),
-                                  HasQuestionIcon(style) ? kIconSize : 0);
+  const int textHeight =
+      std::max(lineCount * chrome::LineHeight(), HasQuestionIcon(style) ? kIconSize : 0);
   const int height = CaptionHeight() + kMargin + textHeight + kMargin + kButtonHeight + kMargin;
   const int workHeight = kWorkArea.bottom - kWorkArea.top;
   const int top = kWorkArea.top + std::max(0, (workHeight - height) / 2);
@@ -161,8 +161,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
                                     buttonWidth, kButtonHeight, result, kButtonClass, label});
     buttonX += buttonWidth + gap;
   }
-  const DLGTEMPLATE boxTemplate{WS_POPUP, 0, 0, 0, kBoxWidth, static_cast<short>(height),
-                                caption, nullptr, 0, items.data(), count};
+  const DLGTEMPLATE boxTemplate{
+      WS_POPUP,     0,    0, 0, kBoxWidth, static_cast<short>(height), caption, nullptr, 0,
+      items.data(), count};
 
   DialogRun run;
   run.dialogTemplate = &boxTemplate;

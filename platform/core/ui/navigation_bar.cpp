@@ -2,10 +2,10 @@
 // window's title, and the Done button ("ok") of a dialog that asked for one.
 #include <algorithm>
 
-#include "platform/core/ui/chrome.h"
 #include "platform/core/drawing/gdi.h"
-#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/chrome.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/window.h"
 
@@ -50,8 +50,7 @@ void DrawNavigationBar(Surface& screen) {
   const bool done = WantsDoneButton(active);
   const bool pressed = done && drawn.donePressed && drawn.donePressedFor == active;
   const std::u16string& wholeTitle = TitleOf(active);
-  if (!drawn.valid || drawn.title != wholeTitle || drawn.done != done ||
-      drawn.pressed != pressed) {
+  if (!drawn.valid || drawn.title != wholeTitle || drawn.done != done || drawn.pressed != pressed) {
     drawn.valid = true;
     drawn.title = wholeTitle;
     drawn.done = done;

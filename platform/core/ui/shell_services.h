@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/include/dialogs.h"
 #include "platform/core/drawing/surface.h"
+#include "platform/include/dialogs.h"
 #include "platform/include/types.h"
 
 struct MENUTEMPLATE;

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "platform/core/backend.h"
-#include "platform/core/ui/shell_services.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/shell_services.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
 

@@ -28,9 +28,9 @@ void AddToRegion(std::vector<RECT>& region, const RECT& rect) {
       return;
     }
   }
-  region.erase(std::remove_if(region.begin(), region.end(),
-                              [&](const RECT& r) { return Covers(rect, r); }),
-               region.end());
+  region.erase(
+      std::remove_if(region.begin(), region.end(), [&](const RECT& r) { return Covers(rect, r); }),
+      region.end());
   region.push_back(rect);
 }
 

@@ -207,9 +207,17 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
     }
   }
 
-  CREATESTRUCTW create{createParam, instance, menu, parent,
-                       w->rect.bottom - w->rect.top, w->rect.right - w->rect.left,
-                       w->rect.top, w->rect.left, static_cast<LONG>(style), title, className,
+  CREATESTRUCTW create{createParam,
+                       instance,
+                       menu,
+                       parent,
+                       w->rect.bottom - w->rect.top,
+                       w->rect.right - w->rect.left,
+                       w->rect.top,
+                       w->rect.left,
+                       static_cast<LONG>(style),
+                       title,
+                       className,
                        exStyle};
   if (w->procedure(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(w);
