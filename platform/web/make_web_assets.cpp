@@ -1,0 +1,100 @@
+// make_web_assets: what the browser build draws text and the picture from.
+//
+//   make_web_assets PICTURE.gif OUTPUT_DIR
+//
+// Opens the faces the game draws with (the system font and its bold) through
+// the desktop's own font code, FreeType over fontconfig, and writes their
+// glyphs and metrics to OUTPUT_DIR/tirvo-fonts.atlas; decodes the picture
+// with the desktop's own picture loader and writes it to
+// OUTPUT_DIR/tirvo.gif.pixels. The browser build reads these two files in
+// place of FreeType and giflib, so its text and picture are the desktop's,
+// pixel for pixel.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/drawing/fonts.h"
+#include "platform/core/drawing/gdi.h"
+#include "platform/web/web_assets.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+// The face the desktop gives for a description, with every glyph the atlas carries.
+std::optional<web::AtlasFace> FaceOf(const LOGFONTW& description) {
+  std::shared_ptr<platform::FontFace> face = platform::FaceFor(description);
+  if (!face) return std::nullopt;
+  web::AtlasFace out;
+  out.request = description;
+  out.family = face->Origin().family;
+  out.bold = face->Origin().bold;
+  out.emboldened = face->Origin().emboldened;
+  out.italic = face->Origin().italic;
+  out.pixelSize = face->PixelSize();
+  out.ascent = face->Ascent();
+  out.descent = face->Descent();
+  out.metrics = face->Metrics();
+  for (char16_t c : web::AtlasCharacters()) out.glyphs.emplace_back(c, face->GlyphFor(c));
+  // U+FFFF is no character: every face draws its glyph for the missing.
+  out.missing = face->GlyphFor(0xFFFF);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_web_assets PICTURE.gif OUTPUT_DIR\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[2];
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+
+  web::Atlas atlas;
+  atlas.system = platform::SystemFontDescription();
+  LOGFONTW bold = atlas.system;
+  bold.lfWeight = FW_BOLD;
+  for (const LOGFONTW& description : {atlas.system, bold}) {
+    std::optional<web::AtlasFace> face = FaceOf(description);
+    if (!face) {
+      std::fprintf(stderr,
+                   "make_web_assets: no font to draw text with: fontconfig finds no face. "
+                   "Install the Debian package fonts-dejavu-core.\n");
+      return 1;
+    }
+    atlas.faces.push_back(std::move(*face));
+  }
+  if (!WriteFile(folder / "tirvo-fonts.atlas", web::EncodeAtlas(atlas))) {
+    std::fprintf(stderr, "make_web_assets: cannot write %s\n",
+                 (folder / "tirvo-fonts.atlas").c_str());
+    return 1;
+  }
+
+  HBITMAP bitmap = platform::LoadGifPicture(argv[1]);
+  const platform::BitmapObject* picture = platform::AsBitmap(bitmap);
+  if (picture == nullptr) {
+    std::fprintf(stderr, "make_web_assets: cannot read the picture %s\n", argv[1]);
+    return 1;
+  }
+  const auto baked = web::EncodePicture(picture->surface);
+  if (!baked) {
+    std::fprintf(stderr, "make_web_assets: the picture has more than 256 colours\n");
+    return 1;
+  }
+  if (!WriteFile(folder / "tirvo.gif.pixels", *baked)) {
+    std::fprintf(stderr, "make_web_assets: cannot write %s\n",
+                 (folder / "tirvo.gif.pixels").c_str());
+    return 1;
+  }
+  return 0;
+}
