@@ -4,7 +4,7 @@
 // does not.
 var CACHE = 'tirvo';
 var FILES = ['./', 'index.html', 'tirvo.js', 'tirvo.wasm', 'tirvo.data', 'Tirvo.htm',
-             'manifest.webmanifest', 'icons/tirvo-32.png', 'icons/tirvo-192.png',
+             'manifest.webmanifest', 'favicon.ico', 'icons/tirvo-32.png', 'icons/tirvo-192.png',
              'icons/tirvo-512.png'];
 
 self.addEventListener('install', function(event) {

@@ -203,8 +203,13 @@ mergeInto(LibraryManager.library, {
 
   tirvo_wait__deps: ['$TIRVO'],
   tirvo_wait: function(milliseconds) {
-    if (TIRVO.queue.length) return;
+    // Always through handleSleep, which also ends the rewind when the game
+    // wakes up here again.
     Asyncify.handleSleep(function(wakeUp) {
+      if (TIRVO.queue.length) {
+        wakeUp();
+        return;
+      }
       TIRVO.wake = wakeUp;
       if (milliseconds >= 0) {
         TIRVO.timer = setTimeout(function() {
@@ -275,8 +280,10 @@ mergeInto(LibraryManager.library, {
 
   tirvo_load_storage__deps: ['$TIRVO', '$IDBFS'],
   tirvo_load_storage: function() {
-    TIRVO.listen();
+    // Called again when the game wakes up here: everything is done once,
+    // in the call that goes to sleep.
     Asyncify.handleSleep(function(wakeUp) {
+      TIRVO.listen();
       FS.mkdir('/player');
       FS.mount(IDBFS, {}, '/player');
       FS.syncfs(true, function(error) {

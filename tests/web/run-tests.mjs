@@ -1,0 +1,161 @@
+// The browser game's tests, in Debian's chromium: the first frame, text and
+// picture the same as the desktop's to the pixel, a word played from the
+// player's own one-word list, the high score kept over a reload, the help
+// page, an idle page that runs no code, and no console error anywhere.
+//
+//   node tests/web/run-tests.mjs      (after make web; make test-web does both)
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { compareWithPng, desktopScreens, launch, serve, settled } from './support.mjs';
+
+// The desktop game's screens for the same steps, on the headless backend.
+// Taps and keys go through the same input path in both.
+const welcome = desktopScreens(['shot welcome.png']);
+const about = desktopScreens(['tap 158 219', 'key Ctrl+A', 'shot about.png']);
+const played = desktopScreens(
+  ['press Yes', 'type crane', 'shot solved.png', 'key Enter',
+   ...Array(3).fill([...Array(5).fill('type bbbbb'), 'key Enter']).flat(), 'shot over.png'],
+  { 'tirvowords.txt': 'CRANE\n' });
+// The high-score screen of a desktop game that kept the scores of that game.
+const scores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot scores.png'], {
+  'tirvowords.txt': 'CRANE\n',
+  'tirvo.ini': fs.readFileSync(path.join(played, 'data/tirvo/tirvo.ini')),
+});
+const noScores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot scores.png']);
+
+const server = await serve();
+const browser = await launch();
+const problems = [];
+browser.context.on('console', (message) => {
+  if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+});
+browser.context.on('weberror', (error) => problems.push(`page error: ${error.error().message}`));
+const page = browser.context.pages()[0] || (await browser.context.newPage());
+
+const results = [];
+async function check(name, body) {
+  try {
+    await body();
+    results.push([name, null]);
+  } catch (error) {
+    results.push([name, error]);
+  }
+}
+
+async function sameAsDesktop(png, what) {
+  const { differing, first } = await compareWithPng(page, png);
+  assert.equal(differing, 0, `${what}: ${differing} pixels differ from the desktop's, the first at ${first}`);
+}
+
+// Pixels of a colour in a box of the canvas.
+async function countColour(box, test) {
+  return page.evaluate(([[x, y, w, h], source]) => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+    const wanted = new Function('r', 'g', 'b', `return ${source};`);
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) if (wanted(data[i], data[i + 1], data[i + 2])) count += 1;
+    return count;
+  }, [box, test]);
+}
+
+await check('the page loads and draws its first frame', async () => {
+  await page.goto(server.url);
+  await settled(page);
+  const first = await page.evaluate(() => Module.tirvoFirstFrame);
+  assert.ok(first > 0 && first < 5000, `first frame at ${first} ms`);
+});
+
+await check('the welcome box is drawn as on the desktop, text and picture', async () => {
+  await sameAsDesktop(path.join(welcome, 'welcome.png'), 'the welcome box');
+});
+
+await check('a tap and Ctrl+A show the About box as on the desktop', async () => {
+  const box = await page.locator('#screen').boundingBox();
+  // The device pixel (158, 219), the No button, in page pixels.
+  await page.mouse.click(box.x + (158.5 * box.width) / 240, box.y + (219.5 * box.height) / 320);
+  await page.keyboard.press('Control+a');
+  await settled(page);
+  await sameAsDesktop(path.join(about, 'about.png'), 'the About box');
+});
+
+await check('an idle page runs no code', async () => {
+  const session = await browser.context.newCDPSession(page);
+  await session.send('Performance.enable');
+  const scriptTime = async () => (await session.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'ScriptDuration').value;
+  const before = await scriptTime();
+  await page.waitForTimeout(1000);
+  const spent = (await scriptTime()) - before;
+  // The few milliseconds of the measuring itself; a frame loop or polling would cost far more.
+  assert.ok(spent < 0.02, `${(spent * 1000).toFixed(1)} ms of script in an idle second`);
+  await session.detach();
+});
+
+await check('the player\'s own one-word list is used and a word is played', async () => {
+  await Promise.all([
+    page.waitForNavigation(),
+    page.setInputFiles('#words-file', { name: 'one-word.txt', mimeType: 'text/plain',
+                                        buffer: Buffer.from('crane\r\n') }),
+  ]);
+  await settled(page);
+  await page.keyboard.press('Enter');  // Yes: ready to rumble
+  await page.keyboard.type('crane');
+  await settled(page);
+  // Five green letters in the first row's boxes, and the green banner below the board.
+  for (let cell = 0; cell < 5; ++cell) {
+    const green = await countColour([20 + cell * 15, 96, 15, 14], 'g > 150 && r < 80 && b < 80');
+    assert.ok(green >= 10, `letter ${cell + 1} of the first row has ${green} green pixels`);
+  }
+  const banner = await countColour([10, 186, 200, 16], 'g > 150 && r < 80 && b < 80');
+  assert.ok(banner >= 100, `the banner has ${banner} green pixels`);
+  await sameAsDesktop(path.join(played, 'solved.png'), 'the solved board');
+});
+
+await check('a game lost to the end gives a new high score', async () => {
+  await page.keyboard.press('Enter');
+  for (let life = 0; life < 3; ++life) {
+    for (let row = 0; row < 5; ++row) await page.keyboard.type('bbbbb');
+    await page.keyboard.press('Enter');
+  }
+  await settled(page);
+  await sameAsDesktop(path.join(played, 'over.png'), 'the end of the game');
+  await page.evaluate(() => Module.tirvoSaved());
+});
+
+await check('the high score is still there after a reload', async () => {
+  await page.reload();
+  await settled(page);
+  await page.keyboard.press('n');
+  await page.keyboard.press('Alt+o');
+  await page.keyboard.press('s');
+  await settled(page);
+  await sameAsDesktop(path.join(scores, 'scores.png'), 'the high scores after a reload');
+  const { differing } = await compareWithPng(page, path.join(noScores, 'scores.png'));
+  assert.ok(differing > 0, 'the high scores are those of a game never played');
+});
+
+await check('Help opens the help page in a new tab', async () => {
+  const [help] = await Promise.all([browser.context.waitForEvent('page'), page.keyboard.press('F1')]);
+  await help.waitForLoadState();
+  assert.match(help.url(), /\/Tirvo\.htm#Playing_Tirvo$/);
+  await help.close();
+});
+
+await check('no console error on the way', async () => {
+  assert.deepEqual(problems, []);
+});
+
+await browser.close();
+await server.close();
+let failed = 0;
+for (const [name, error] of results) {
+  if (error) {
+    failed += 1;
+    console.log(`FAIL ${name}\n     ${error.message.split('\n').join('\n     ')}`);
+  } else {
+    console.log(`ok   ${name}`);
+  }
+}
+console.log(failed ? `${failed} of ${results.length} browser tests failed` : `all ${results.length} browser tests passed`);
+process.exit(failed ? 1 : 0);
