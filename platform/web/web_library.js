@@ -100,7 +100,7 @@ mergeInto(LibraryManager.library, {
       TIRVO.audio = new Context();
     },
 
-    playBuffer: function(buffer) {
+    playBuffer: function(path, buffer) {
       if (TIRVO.playing) {
         try { TIRVO.playing.stop(); } catch (e) {}
       }
@@ -109,6 +109,7 @@ mergeInto(LibraryManager.library, {
       source.connect(TIRVO.audio.destination);
       source.start();
       TIRVO.playing = source;
+      (Module['tirvoSoundsStarted'] = Module['tirvoSoundsStarted'] || []).push(path);
     },
 
     // Writes the player's folder to IndexedDB; a write asked for while one is
@@ -262,7 +263,7 @@ mergeInto(LibraryManager.library, {
     }
     var known = TIRVO.sounds[path];
     if (known) {
-      TIRVO.playBuffer(known);
+      TIRVO.playBuffer(path, known);
       return;
     }
     var bytes;
@@ -270,7 +271,7 @@ mergeInto(LibraryManager.library, {
     audio.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
       .then(function(buffer) {
         TIRVO.sounds[path] = buffer;
-        if (token === TIRVO.playToken) TIRVO.playBuffer(buffer);
+        if (token === TIRVO.playToken) TIRVO.playBuffer(path, buffer);
       }, function() {});
   },
 

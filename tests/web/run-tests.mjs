@@ -17,6 +17,7 @@ const played = desktopScreens(
   ['press Yes', 'type crane', 'shot solved.png', 'key Enter',
    ...Array(3).fill([...Array(5).fill('type bbbbb'), 'key Enter']).flat(), 'shot over.png'],
   { 'tirvowords.txt': 'CRANE\n' });
+const badList = desktopScreens(['shot bad.png'], { 'tirvowords.txt': 'HELLO\nxyz\n' });
 // The high-score screen of a desktop game that kept the scores of that game.
 const scores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot scores.png'], {
   'tirvowords.txt': 'CRANE\n',
@@ -110,6 +111,9 @@ await check('the player\'s own one-word list is used and a word is played', asyn
   const banner = await countColour([10, 186, 200, 16], 'g > 150 && r < 80 && b < 80');
   assert.ok(banner >= 100, `the banner has ${banner} green pixels`);
   await sameAsDesktop(path.join(played, 'solved.png'), 'the solved board');
+  // The keys woke the page's sound: the word's chimes were decoded and started.
+  await page.waitForFunction(() => (Module.tirvoSoundsStarted || []).includes('/data/chimes.wav'),
+                             null, { timeout: 5000 });
 });
 
 await check('a game lost to the end gives a new high score', async () => {
@@ -135,11 +139,37 @@ await check('the high score is still there after a reload', async () => {
   assert.ok(differing > 0, 'the high scores are those of a game never played');
 });
 
+await check('an unusable list of the player\'s is said and the shipped words are played', async () => {
+  const warnings = [];
+  const listen = (message) => { if (message.type() === 'warning') warnings.push(message.text()); };
+  page.on('console', listen);
+  await Promise.all([
+    page.waitForNavigation(),
+    page.setInputFiles('#words-file', { name: 'bad.txt', mimeType: 'text/plain',
+                                        buffer: Buffer.from('HELLO\nxyz\n') }),
+  ]);
+  await settled(page);
+  page.off('console', listen);
+  await sameAsDesktop(path.join(badList, 'bad.png'), 'the box about the list');
+  assert.ok(warnings.some((w) => w.includes('tirvowords.txt:2: "xyz" is not a word of five letters')),
+            `the console says which line: ${JSON.stringify(warnings)}`);
+  await Promise.all([page.waitForNavigation(), page.click('#shipped-words')]);
+  await settled(page);
+  await sameAsDesktop(path.join(welcome, 'welcome.png'), 'the welcome box with the shipped words');
+});
+
 await check('Help opens the help page in a new tab', async () => {
   const [help] = await Promise.all([browser.context.waitForEvent('page'), page.keyboard.press('F1')]);
   await help.waitForLoadState();
   assert.match(help.url(), /\/Tirvo\.htm#Playing_Tirvo$/);
   await help.close();
+});
+
+await check('Quit ends the game and the page offers another', async () => {
+  await page.keyboard.press('n');
+  await page.keyboard.press('Control+q');
+  await page.waitForFunction(() => Module.tirvoExitCode === 0, null, { timeout: 5000 });
+  assert.ok(await page.locator('#ended').isVisible(), 'no "Play again" on the page');
 });
 
 await check('no console error on the way', async () => {
