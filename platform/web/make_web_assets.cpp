@@ -22,11 +22,18 @@
 
 namespace {
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+// Writes one file of the output folder, making the folder when it is missing.
+bool WriteAsset(const std::filesystem::path& folder, const char* name,
+                const std::vector<std::uint8_t>& bytes) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path path = folder / name;
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  bool written =
+      file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (file != nullptr && std::fclose(file) != 0) written = false;
+  if (!written) std::fprintf(stderr, "make_web_assets: cannot write %s\n", path.c_str());
+  return written;
 }
 
 // The face the desktop gives for a description, with every glyph the atlas carries.
@@ -52,13 +59,13 @@ std::optional<web::AtlasFace> FaceOf(const LOGFONTW& description) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
+  const bool wellFormed = argc == 3;
+  if (!wellFormed) {
     std::fprintf(stderr, "usage: make_web_assets PICTURE.gif OUTPUT_DIR\n");
     return 2;
   }
+  const char* gifFile = argv[1];
   const std::filesystem::path folder = argv[2];
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
 
   web::Atlas atlas;
   atlas.system = platform::SystemFontDescription();
@@ -74,16 +81,11 @@ int main(int argc, char** argv) {
     }
     atlas.faces.push_back(std::move(*face));
   }
-  if (!WriteFile(folder / "tirvo-fonts.atlas", web::EncodeAtlas(atlas))) {
-    std::fprintf(stderr, "make_web_assets: cannot write %s\n",
-                 (folder / "tirvo-fonts.atlas").c_str());
-    return 1;
-  }
+  if (!WriteAsset(folder, "tirvo-fonts.atlas", web::EncodeAtlas(atlas))) return 1;
 
-  HBITMAP bitmap = platform::LoadGifPicture(argv[1]);
-  const platform::BitmapObject* picture = platform::AsBitmap(bitmap);
+  const platform::BitmapObject* picture = platform::AsBitmap(platform::LoadGifPicture(gifFile));
   if (picture == nullptr) {
-    std::fprintf(stderr, "make_web_assets: cannot read the picture %s\n", argv[1]);
+    std::fprintf(stderr, "make_web_assets: cannot read the picture %s\n", gifFile);
     return 1;
   }
   const auto baked = web::EncodePicture(picture->surface);
@@ -91,10 +93,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_web_assets: the picture has more than 256 colours\n");
     return 1;
   }
-  if (!WriteFile(folder / "tirvo.gif.pixels", *baked)) {
-    std::fprintf(stderr, "make_web_assets: cannot write %s\n",
-                 (folder / "tirvo.gif.pixels").c_str());
-    return 1;
-  }
-  return 0;
+  return WriteAsset(folder, "tirvo.gif.pixels", *baked) ? 0 : 1;
 }

@@ -2,8 +2,6 @@
 // desktop's own loader (make_web_assets) and ships beside it as
 // NAME.gif.pixels, which is read here in its place.
 #include "platform/core/drawing/gdi.h"
-#include "platform/core/os/folders.h"
-#include "platform/include/shell.h"
 #include "platform/web/web_assets.h"
 
 namespace platform {
@@ -21,10 +19,3 @@ HBITMAP LoadGifPicture(const std::string& file) {
 }
 
 }  // namespace platform
-
-HBITMAP SHLoadImageFile(LPCWSTR path) {
-  if (path == nullptr) return nullptr;
-  const std::optional<std::string> file = platform::ResolveReadPath(std::u16string(path));
-  if (!file) return nullptr;
-  return platform::LoadGifPicture(*file);
-}

@@ -6,7 +6,7 @@
 // - from a key's event to its picture on the canvas, and whether that
 //   picture was drawn before the browser's next frame;
 // - the script time of an idle page and of a page with a row's clock running.
-import { launch, serve, settled } from './support.mjs';
+import { launch, scriptClock, serve, settled } from './support.mjs';
 
 const runs = Number(process.argv[2] || 7);
 const median = (values) => {
@@ -34,10 +34,7 @@ const browser = await launch();
 const page = browser.context.pages()[0];
 await page.goto(server.url);
 await settled(page);
-const session = await browser.context.newCDPSession(page);
-await session.send('Performance.enable');
-const scriptSeconds = async () => (await session.send('Performance.getMetrics')).metrics
-  .find((m) => m.name === 'ScriptDuration').value;
+const scriptSeconds = await scriptClock(browser.context, page);
 let before = await scriptSeconds();
 await page.waitForTimeout(5000);
 const idle = (await scriptSeconds()) - before;

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { compareWithPng, desktopScreens, launch, serve, settled } from './support.mjs';
+import { compareWithPng, desktopScreens, launch, scriptClock, serve, settled } from './support.mjs';
 
 // The desktop game's screens for the same steps, on the headless backend.
 // Taps and keys go through the same input path in both.
@@ -81,16 +81,12 @@ await check('a tap and Ctrl+A show the About box as on the desktop', async () =>
 });
 
 await check('an idle page runs no code', async () => {
-  const session = await browser.context.newCDPSession(page);
-  await session.send('Performance.enable');
-  const scriptTime = async () => (await session.send('Performance.getMetrics')).metrics
-    .find((m) => m.name === 'ScriptDuration').value;
+  const scriptTime = await scriptClock(browser.context, page);
   const before = await scriptTime();
   await page.waitForTimeout(1000);
   const spent = (await scriptTime()) - before;
   // The few milliseconds of the measuring itself; a frame loop or polling would cost far more.
   assert.ok(spent < 0.02, `${(spent * 1000).toFixed(1)} ms of script in an idle second`);
-  await session.detach();
 });
 
 await check('the player\'s own one-word list is used and a word is played', async () => {

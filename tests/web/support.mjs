@@ -124,3 +124,12 @@ export async function compareWithPng(page, pngFile, box = [0, 0, 240, 320]) {
     return { differing, first };
   }, [png, box]);
 }
+
+// Seconds of script the page has run so far, from chromium's own counters:
+// call the result again for the figure at a later time.
+export async function scriptClock(context, page) {
+  const session = await context.newCDPSession(page);
+  await session.send('Performance.enable');
+  return async () => (await session.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'ScriptDuration').value;
+}
