@@ -17,6 +17,10 @@ const played = desktopScreens(
   ['press Yes', 'type crane', 'shot solved.png', 'key Enter',
    ...Array(3).fill([...Array(5).fill('type bbbbb'), 'key Enter']).flat(), 'shot over.png'],
   { 'tirvowords.txt': 'CRANE\n' });
+// The input panel's keys C, R, A, N, E, by device pixel.
+const panelKeys = [[96, 259], [84, 219], [24, 239], [168, 259], [60, 219]];
+const tapped = desktopScreens(['tap 81 219', ...panelKeys.map(([x, y]) => `tap ${x} ${y}`), 'shot tapped.png'],
+                              { 'tirvowords.txt': 'CRANE\n' });
 const badList = desktopScreens(['shot bad.png'], { 'tirvowords.txt': 'HELLO\nxyz\n' });
 // The high-score screen of a desktop game that kept the scores of that game.
 const scores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot scores.png'], {
@@ -26,12 +30,17 @@ const scores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot score
 const noScores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot scores.png']);
 
 const server = await serve();
-const browser = await launch();
 const problems = [];
-browser.context.on('console', (message) => {
-  if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-});
-browser.context.on('weberror', (error) => problems.push(`page error: ${error.error().message}`));
+// A browser with a profile of its own, every console error and page error noted.
+async function open(options) {
+  const opened = await launch(options);
+  opened.context.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  opened.context.on('weberror', (error) => problems.push(`page error: ${error.error().message}`));
+  return opened;
+}
+const browser = await open();
 const page = browser.context.pages()[0] || (await browser.context.newPage());
 
 const results = [];
@@ -45,7 +54,11 @@ async function check(name, body) {
 }
 
 async function sameAsDesktop(png, what) {
-  const { differing, first } = await compareWithPng(page, png);
+  await sameAsDesktopOn(page, png, what);
+}
+
+async function sameAsDesktopOn(tab, png, what) {
+  const { differing, first } = await compareWithPng(tab, png);
   assert.equal(differing, 0, `${what}: ${differing} pixels differ from the desktop's, the first at ${first}`);
 }
 
@@ -168,12 +181,73 @@ await check('Quit ends the game and the page offers another', async () => {
   assert.ok(await page.locator('#ended').isVisible(), 'no "Play again" on the page');
 });
 
-await check('no console error on the way', async () => {
+await browser.close();
+
+await check('on a phone the screen is crisp at a whole scale, and taps on the game\'s keys type', async () => {
+  const phone = await open({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                               isMobile: true, hasTouch: true });
+  try {
+    const touch = phone.context.pages()[0];
+    await touch.goto(server.url);
+    await settled(touch);
+    const box = await touch.locator('#screen').boundingBox();
+    // 240 x 320 at four device pixels each: the most that fits 1170 device pixels across.
+    assert.equal(Math.round(box.width * 3), 960);
+    assert.equal(Math.round(box.height * 3), 1280);
+    assert.equal(Math.round(box.x * 3), Math.floor((1170 - 960) / 2));
+    assert.equal(await touch.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering),
+                 'pixelated');
+    await Promise.all([
+      touch.waitForNavigation(),
+      touch.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
+    ]);
+    await settled(touch);
+    const at = await touch.locator('#screen').boundingBox();
+    for (const [x, y] of [[81, 219], ...panelKeys]) {
+      await touch.touchscreen.tap(at.x + ((x + 0.5) * at.width) / 240, at.y + ((y + 0.5) * at.height) / 320);
+      await settled(touch, 100);
+    }
+    const { differing, first } = await compareWithPng(touch, path.join(tapped, 'tapped.png'));
+    assert.equal(differing, 0, `the word typed with taps: ${differing} pixels differ, the first at ${first}`);
+    // Nothing that raises the phone's keyboard has the focus.
+    assert.equal(await touch.evaluate(() => document.activeElement.tagName), 'BODY');
+  } finally {
+    await phone.close();
+  }
+});
+
+await check('installed, the game starts and plays offline', async () => {
+  const installed = await open({ serviceWorkers: 'allow' });
+  try {
+    const tab = installed.context.pages()[0];
+    await tab.goto(server.url);
+    await settled(tab);
+    await tab.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      // Every file of the game is in the cache before it counts as installed.
+      const cache = await caches.open('tirvo');
+      for (;;) {
+        if ((await cache.keys()).length >= 11) return;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+    });
+    const manifest = await tab.evaluate(async () =>
+      (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+    assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'), 'no 512-pixel icon');
+    await installed.context.setOffline(true);
+    await tab.reload();
+    await settled(tab);
+    await sameAsDesktopOn(tab, path.join(welcome, 'welcome.png'), 'the welcome box offline');
+  } finally {
+    await installed.close();
+  }
+});
+
+await server.close();
+await check('no console error on the way, in any tab', async () => {
   assert.deepEqual(problems, []);
 });
 
-await browser.close();
-await server.close();
 let failed = 0;
 for (const [name, error] of results) {
   if (error) {
