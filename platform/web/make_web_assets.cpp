@@ -12,11 +12,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/drawing/fonts.h"
 #include "platform/core/drawing/gdi.h"
 #include "platform/web/web_assets.h"
 
@@ -36,26 +34,6 @@ bool WriteAsset(const std::filesystem::path& folder, const char* name,
   return written;
 }
 
-// The face the desktop gives for a description, with every glyph the atlas carries.
-std::optional<web::AtlasFace> FaceOf(const LOGFONTW& description) {
-  std::shared_ptr<platform::FontFace> face = platform::FaceFor(description);
-  if (!face) return std::nullopt;
-  web::AtlasFace out;
-  out.request = description;
-  out.family = face->Origin().family;
-  out.bold = face->Origin().bold;
-  out.emboldened = face->Origin().emboldened;
-  out.italic = face->Origin().italic;
-  out.pixelSize = face->PixelSize();
-  out.ascent = face->Ascent();
-  out.descent = face->Descent();
-  out.metrics = face->Metrics();
-  for (char16_t c : web::AtlasCharacters()) out.glyphs.emplace_back(c, face->GlyphFor(c));
-  // U+FFFF is no character: every face draws its glyph for the missing.
-  out.missing = face->GlyphFor(0xFFFF);
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,21 +45,14 @@ int main(int argc, char** argv) {
   const char* gifFile = argv[1];
   const std::filesystem::path folder = argv[2];
 
-  web::Atlas atlas;
-  atlas.system = platform::SystemFontDescription();
-  LOGFONTW bold = atlas.system;
-  bold.lfWeight = FW_BOLD;
-  for (const LOGFONTW& description : {atlas.system, bold}) {
-    std::optional<web::AtlasFace> face = FaceOf(description);
-    if (!face) {
-      std::fprintf(stderr,
-                   "make_web_assets: no font to draw text with: fontconfig finds no face. "
-                   "Install the Debian package fonts-dejavu-core.\n");
-      return 1;
-    }
-    atlas.faces.push_back(std::move(*face));
+  const std::optional<web::Atlas> atlas = web::AtlasOfTheGamesFaces();
+  if (!atlas) {
+    std::fprintf(stderr,
+                 "make_web_assets: no font to draw text with: fontconfig finds no face. "
+                 "Install the Debian package fonts-dejavu-core.\n");
+    return 1;
   }
-  if (!WriteAsset(folder, "tirvo-fonts.atlas", web::EncodeAtlas(atlas))) return 1;
+  if (!WriteAsset(folder, "tirvo-fonts.atlas", web::EncodeAtlas(*atlas))) return 1;
 
   const platform::BitmapObject* picture = platform::AsBitmap(platform::LoadGifPicture(gifFile));
   if (picture == nullptr) {

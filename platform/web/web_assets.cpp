@@ -111,6 +111,31 @@ std::vector<char16_t> AtlasCharacters() {
   return characters;
 }
 
+std::optional<Atlas> AtlasOfTheGamesFaces() {
+  Atlas atlas;
+  atlas.system = platform::SystemFontDescription();
+  LOGFONTW bold = atlas.system;
+  bold.lfWeight = FW_BOLD;
+  for (const LOGFONTW& description : {atlas.system, bold}) {
+    std::shared_ptr<platform::FontFace> face = platform::FaceFor(description);
+    if (!face) return std::nullopt;
+    AtlasFace& out = atlas.faces.emplace_back();
+    out.request = description;
+    out.family = face->Origin().family;
+    out.bold = face->Origin().bold;
+    out.emboldened = face->Origin().emboldened;
+    out.italic = face->Origin().italic;
+    out.pixelSize = face->PixelSize();
+    out.ascent = face->Ascent();
+    out.descent = face->Descent();
+    out.metrics = face->Metrics();
+    for (char16_t c : AtlasCharacters()) out.glyphs.emplace_back(c, face->GlyphFor(c));
+    // U+FFFF is no character: every face draws its glyph for the missing.
+    out.missing = face->GlyphFor(0xFFFF);
+  }
+  return atlas;
+}
+
 std::vector<std::uint8_t> EncodeAtlas(const Atlas& atlas) {
   Writer out;
   for (char c : kAtlasMagic) out.Put(c);

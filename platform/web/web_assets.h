@@ -40,6 +40,10 @@ struct Atlas {
 // The characters an atlas carries: printable ASCII and the rest of Latin-1.
 std::vector<char16_t> AtlasCharacters();
 
+// The atlas of the faces the game draws with, the system font and its bold,
+// as the font code in use opens them; nothing when a face can't be opened.
+std::optional<Atlas> AtlasOfTheGamesFaces();
+
 std::vector<std::uint8_t> EncodeAtlas(const Atlas& atlas);
 // Nothing when the bytes are not a whole atlas of this version.
 std::optional<Atlas> DecodeAtlas(const std::vector<std::uint8_t>& bytes);

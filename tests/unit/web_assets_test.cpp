@@ -15,29 +15,11 @@ bool SameGlyph(const platform::Glyph& a, const platform::Glyph& b) {
          a.advance == b.advance && a.coverage == b.coverage;
 }
 
-// The atlas as make_web_assets makes it: the system font and its bold.
+// The atlas as make_web_assets makes it, from the desktop's FreeType faces.
 web::Atlas DesktopAtlas() {
-  web::Atlas atlas;
-  atlas.system = platform::SystemFontDescription();
-  LOGFONTW bold = atlas.system;
-  bold.lfWeight = FW_BOLD;
-  for (const LOGFONTW& description : {atlas.system, bold}) {
-    std::shared_ptr<platform::FontFace> face = platform::FaceFor(description);
-    EXPECT_NE(face, nullptr);
-    if (!face) continue;
-    web::AtlasFace out;
-    out.request = description;
-    out.family = face->Origin().family;
-    out.bold = face->Origin().bold;
-    out.pixelSize = face->PixelSize();
-    out.ascent = face->Ascent();
-    out.descent = face->Descent();
-    out.metrics = face->Metrics();
-    for (char16_t c : web::AtlasCharacters()) out.glyphs.emplace_back(c, face->GlyphFor(c));
-    out.missing = face->GlyphFor(0xFFFF);
-    atlas.faces.push_back(std::move(out));
-  }
-  return atlas;
+  std::optional<web::Atlas> atlas = web::AtlasOfTheGamesFaces();
+  EXPECT_TRUE(atlas.has_value());
+  return atlas ? *atlas : web::Atlas{};
 }
 
 TEST(WebAtlas, GivesBackTheDesktopsGlyphsAndMetrics) {
