@@ -124,6 +124,16 @@ Refusal ReadSelect(const std::string& rest, ScriptStep& step) {
   return std::nullopt;
 }
 
+Refusal ReadLeave(const std::string&, ScriptStep& step) {
+  step.kind = ScriptStep::Kind::Leave;
+  return std::nullopt;
+}
+
+Refusal ReadReturn(const std::string&, ScriptStep& step) {
+  step.kind = ScriptStep::Kind::Return;
+  return std::nullopt;
+}
+
 Refusal ReadShot(const std::string& rest, ScriptStep& step) {
   if (rest.empty()) {
     return "cannot write the screenshot";
@@ -150,9 +160,12 @@ constexpr ScriptVerb kVerbs[] = {
     {"wait", "MS", "run the virtual clock MS milliseconds on, firing every timer that falls due",
      ReadWait},
     {"menu", "POPUP ITEM", "choose ITEM (may hold spaces) of the menu bar popup POPUP", ReadMenu},
-    {"press", "LABEL", "press the button LABEL of the open box or dialog (ok: the Done button)",
+    {"press", "LABEL",
+     "press the button or check box LABEL of the open box or dialog (ok: the Done button)",
      ReadPress},
     {"select", "LABEL", "click the radio button LABEL of the open dialog", ReadSelect},
+    {"leave", "", "the desktop window loses the keyboard focus (the player goes away)", ReadLeave},
+    {"return", "", "the desktop window has the keyboard focus again", ReadReturn},
     {"shot", "FILE", "write the 240 x 320 device screen to FILE as a PNG", ReadShot},
     {"state", "", "print the game record: phase, score, lives, timings and every row", ReadState},
     {"quit", "", "stop the script here; the lines after it are not read", ReadQuit},
