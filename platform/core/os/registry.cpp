@@ -34,10 +34,10 @@ RegistryKey* Lookup(HKEY key) { return OpenKeys().count(key) != 0 ? key : nullpt
 
 // One line of a key's file, as read.
 struct StoreLine {
-  std::string text;             // the line without its line end
-  std::string name;             // a value's name; empty for a comment or a bad line
-  std::optional<DWORD> value;   // the value of a value line
-  bool readable = true;         // false: neither comment nor `name = value`
+  std::string text;            // the line without its line end
+  std::string name;            // a value's name; empty for a comment or a bad line
+  std::optional<DWORD> value;  // the value of a value line
+  bool readable = true;        // false: neither comment nor `name = value`
 };
 
 struct Store {
@@ -232,8 +232,8 @@ LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, HKEY* key) {
   return OpenKey(root, subKey, false, key, nullptr);
 }
 
-LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM,
-                     SECURITY_ATTRIBUTES*, HKEY* key, DWORD* disposition) {
+LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES*,
+                     HKEY* key, DWORD* disposition) {
   return OpenKey(root, subKey, true, key, disposition);
 }
 
