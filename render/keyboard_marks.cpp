@@ -41,8 +41,7 @@ SIPKEYCOLOR KeyOfMark(CellMark mark) {
 }
 
 bool WordOnBoard() {
-  return GameState.phase == WordReady || GameState.phase == Playing ||
-         GameState.phase == Result;
+  return GameState.phase == WordReady || GameState.phase == Playing || GameState.phase == Result;
 }
 
 }  // namespace
@@ -54,8 +53,7 @@ void ShowKeyboardMarks() {
     // The guess rows only: the clue row holds the given letter and, at the
     // end of a word, the letters revealed.
     for (int row = 1; row < GameState.rowCount && row < MAX_ROWS; ++row) {
-      for (int column = 0; column < GameState.wordLength && column < MAX_ROW_CHARS - 1;
-           ++column) {
+      for (int column = 0; column < GameState.wordLength && column < MAX_ROW_CHARS - 1; ++column) {
         const WCHAR letter = GameState.letters[row][column];
         const int rank = Rank(GameState.marks[row][column]);
         if (letter >= u'A' && letter <= u'Z' && rank > best[letter - u'A']) {

@@ -16,10 +16,15 @@ const LPCWSTR OPTION_NAMES[OPTION_COUNT] = {
     u"pause-when-away",
 };
 
+// The store held a value no option takes when it was read: the next save
+// writes every option, so that the store says again what is in force.
+bool storeDamaged = false;
+
 }  // namespace
 
 void LoadOptions() {
   PlayerOptions = OptionsRecord{};
+  storeDamaged = false;
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, OPTIONS_KEY, 0, KEY_READ, &key) != ERROR_SUCCESS) {
     return;
@@ -41,15 +46,15 @@ void LoadOptions() {
   if (!damaged) {
     PlayerOptions = read;
   }
+  storeDamaged = damaged;
 }
 
 void SaveOptions(HWND window, const OptionsRecord& before) {
   HKEY key = nullptr;
-  bool failed = RegCreateKeyExW(HKEY_CURRENT_USER, OPTIONS_KEY, 0, nullptr,
-                                REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
-                                nullptr) != ERROR_SUCCESS;
+  bool failed = RegCreateKeyExW(HKEY_CURRENT_USER, OPTIONS_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS;
   for (int option = 0; option < OPTION_COUNT && !failed; ++option) {
-    if (PlayerOptions.on[option] == before.on[option]) {
+    if (PlayerOptions.on[option] == before.on[option] && !storeDamaged) {
       continue;
     }
     const DWORD value = PlayerOptions.on[option] != 0 ? 1 : 0;
@@ -59,6 +64,7 @@ void SaveOptions(HWND window, const OptionsRecord& before) {
   if (key != nullptr) {
     RegCloseKey(key);
   }
+  storeDamaged = storeDamaged && failed;
   if (failed) {
     MessageBoxW(window, TEXT_OPTIONS_WRITE_ERROR, CAPTION_FILE_WRITE_ERROR, MB_OK);
   }

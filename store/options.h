@@ -28,7 +28,8 @@ inline bool OptionOn(GameOption option) { return PlayerOptions.on[option] != 0; 
 // other than 0 or 1 for any of them, leaves every option off.
 void LoadOptions();
 
-// Stores each option that differs from before. When the store can't be
+// Stores each option that differs from before (every option, when the store
+// read at start-up held a value that no option takes). When the store can't be
 // written, a box owned by the window says so (once); the options stay in
 // force for this run.
 void SaveOptions(HWND window, const OptionsRecord& before);
