@@ -31,9 +31,9 @@ inline COLORREF MarkColor(CellMark mark) {
 // The box of every text, and the fill of an exact cell.
 inline constexpr COLORREF HC_NAVY = RGB(0, 40, 140);
 // The letter and the frame of a present cell.
-inline constexpr COLORREF HC_PRESENT = RGB(180, 80, 0);
+inline constexpr COLORREF HC_PRESENT = RGB(170, 70, 0);
 // The letter of an absent cell.
-inline constexpr COLORREF HC_ABSENT = RGB(110, 110, 110);
+inline constexpr COLORREF HC_ABSENT = RGB(106, 106, 106);
 // The letters of the row being typed, not judged yet.
 inline constexpr COLORREF HC_TYPED = RGB(0, 0, 0);
 // Texts drawn red in the design (row times, high scores, a failed word).

@@ -152,9 +152,9 @@ TEST(MoreOptions, OpensDuringARowWithTheClockHeld) {
 
 struct StoredCase {
   const char* what;
-  std::string before;           // the file as the player left it
+  std::string before;            // the file as the player left it
   std::vector<int> readAtStart;  // the options then in force
-  std::string after;            // the file once Pause when I leave is ticked
+  std::string after;             // the file once Pause when I leave is ticked
 };
 
 class StoredFile : public testing::TestWithParam<StoredCase> {};
@@ -181,19 +181,28 @@ TEST_P(StoredFile, KeepsOtherLinesAndTakesADamagedFileAsAllOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, StoredFile,
-    testing::Values(
-        StoredCase{"unknown lines and comments", "# mine\nvolume = 7\r\nhigh-contrast-marks=1\n",
-                   {1, 0, 0},
-                   "# mine\nvolume = 7\nhigh-contrast-marks=1\npause-when-away = 1\n"},
-        StoredCase{"a value set twice", "pause-when-away = 0\ncolour-keyboard = 1\n"
-                                        "pause-when-away = 0",
-                   {0, 1, 0}, "pause-when-away = 1\ncolour-keyboard = 1\n"},
-        StoredCase{"a line that is no value", "colour-keyboard = 1\nloud\n", {0, 0, 0},
-                   "# colour-keyboard = 1\n# loud\npause-when-away = 1\n"},
-        StoredCase{"a value no option takes", "colour-keyboard = 1\nhigh-contrast-marks = 2\n",
-                   {0, 0, 0}, "colour-keyboard = 0\nhigh-contrast-marks = 0\npause-when-away = 1\n"},
-        StoredCase{"a NUL byte", std::string("colour-keyboard = 1\n\0\n", 22), {0, 0, 0},
-                   "pause-when-away = 1\n"}),
+    testing::Values(StoredCase{"unknown lines and comments",
+                               "# mine\nvolume = 7\r\nhigh-contrast-marks=1\n",
+                               {1, 0, 0},
+                               "# mine\nvolume = 7\nhigh-contrast-marks=1\npause-when-away = 1\n"},
+                    StoredCase{"a value set twice",
+                               "pause-when-away = 0\ncolour-keyboard = 1\n"
+                               "pause-when-away = 0",
+                               {0, 1, 0},
+                               "pause-when-away = 1\ncolour-keyboard = 1\n"},
+                    StoredCase{"a line that is no value",
+                               "colour-keyboard = 1\nloud\n",
+                               {0, 0, 0},
+                               "# colour-keyboard = 1\n# loud\npause-when-away = 1\n"},
+                    StoredCase{
+                        "a value no option takes",
+                        "colour-keyboard = 1\nhigh-contrast-marks = 2\n",
+                        {0, 0, 0},
+                        "colour-keyboard = 0\nhigh-contrast-marks = 0\npause-when-away = 1\n"},
+                    StoredCase{"a NUL byte",
+                               std::string("colour-keyboard = 1\n\0\n", 22),
+                               {0, 0, 0},
+                               "pause-when-away = 1\n"}),
     [](const testing::TestParamInfo<StoredCase>& info) {
       std::string name;
       for (const char c : std::string(info.param.what)) {
@@ -213,8 +222,7 @@ TEST(MoreOptions, AFailedSaveSaysSoKeepsTheOptionsAndLeavesTheFileWhole) {
   game.driver().Call([] { platform::SetFileFaultForTests(platform::FileFault::Commit); });
   ASSERT_TRUE(game.driver().Press(u"ok"));
   EXPECT_TRUE(game.Saw("option high-contrast-marks 1 fail"));
-  EXPECT_TRUE(
-      game.Saw("box \" File Write Error\" \"Error writing options file\" 0x0"));
+  EXPECT_TRUE(game.Saw("box \" File Write Error\" \"Error writing options file\" 0x0"));
   game.driver().Press(u"OK");
   game.driver().Call([] { platform::SetFileFaultForTests(platform::FileFault::None); });
   EXPECT_EQ(OptionsInForce(), (std::vector<int>{1, 1, 0})) << "in force for this run";
@@ -333,9 +341,9 @@ TEST(Leaving, TheClockStopsAtTheMomentThePlayerLeavesAndGoesOnAfterOk) {
   game.driver().Advance(1000);
   const auto trace = game.driver().Trace();
   const std::vector<std::string> tail(trace.end() - 4, trace.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{
-                      "2500 timer kill 100", "2500 box \" Tirvo\" \"Paused - OK to continue\" 0x0",
-                      "13500 answer OK", "13500 timer set 100 1000"}))
+  EXPECT_EQ(tail, (std::vector<std::string>{"2500 timer kill 100",
+                                            "2500 box \" Tirvo\" \"Paused - OK to continue\" 0x0",
+                                            "13500 answer OK", "13500 timer set 100 1000"}))
       << "the row held from 2500 to 13500 ms";
   EXPECT_EQ(GameState.rowSeconds[1], 22) << "ticks at 1000, 2000 and 14500 ms only";
 }
