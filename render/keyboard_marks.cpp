@@ -10,19 +10,11 @@ namespace {
 
 constexpr COLORREF KEY_BLACK = RGB(0, 0, 0);
 
-// How good a mark is for a key: exact over present over absent.
-int Rank(CellMark mark) {
-  switch (mark) {
-    case Exact:
-      return 3;
-    case Present:
-      return 2;
-    case Absent:
-      return 1;
-    default:
-      return 0;
-  }
-}
+// How good a mark is for a key, by CellMark (unjudged, exact, present,
+// absent): exact over present over absent.
+constexpr int RANK_OF_MARK[] = {0, 3, 2, 1};
+
+int Rank(CellMark mark) { return mark >= Unjudged && mark <= Absent ? RANK_OF_MARK[mark] : 0; }
 
 // A key in the colours of a mark: the design's colours with black letters,
 // or the high-contrast ones with the marks' own shapes.

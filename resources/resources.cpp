@@ -105,19 +105,23 @@ const DLGITEMTEMPLATE kSettingsItems[] = {
     {WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 15, 28, 102, 76, -1, u"BUTTON", u"Play Level"},
 };
 
-const DLGTEMPLATE kSettings = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    0,
-    0,
-    0,
-    136,
-    133,
-    u"Tirvo Settings",
-    u"System",
-    8,
-    kSettingsItems,
-    sizeof kSettingsItems / sizeof kSettingsItems[0],
-};
+// A dialog in the layout of Settings: the same style, place, size and font.
+constexpr DLGTEMPLATE SettingsLikeDialog(LPCWSTR caption, const DLGITEMTEMPLATE* items, int count) {
+  return DLGTEMPLATE{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                     0,
+                     0,
+                     0,
+                     136,
+                     133,
+                     caption,
+                     u"System",
+                     8,
+                     items,
+                     count};
+}
+
+const DLGTEMPLATE kSettings = SettingsLikeDialog(u"Tirvo Settings", kSettingsItems,
+                                                 sizeof kSettingsItems / sizeof kSettingsItems[0]);
 
 // The options beyond the design's, in the style of the Settings dialog.
 const DLGITEMTEMPLATE kMoreOptionsItems[] = {
@@ -130,19 +134,8 @@ const DLGITEMTEMPLATE kMoreOptionsItems[] = {
      CTL_PAUSE_WHEN_AWAY, u"BUTTON", u"Pause when I leave"},
 };
 
-const DLGTEMPLATE kMoreOptions = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    0,
-    0,
-    0,
-    136,
-    133,
-    u"More Options",
-    u"System",
-    8,
-    kMoreOptionsItems,
-    sizeof kMoreOptionsItems / sizeof kMoreOptionsItems[0],
-};
+const DLGTEMPLATE kMoreOptions = SettingsLikeDialog(
+    u"More Options", kMoreOptionsItems, sizeof kMoreOptionsItems / sizeof kMoreOptionsItems[0]);
 
 }  // namespace
 

@@ -99,33 +99,26 @@ INT_PTR SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 INT_PTR MoreOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  switch (message) {
-    case WM_INITDIALOG:
-      SetUpDialog(dialog);
-      for (const OptionBox& box : OPTION_BOXES) {
-        SendDlgItemMessageW(dialog, box.control, BM_SETCHECK,
-                            OptionOn(box.option) ? BST_CHECKED : BST_UNCHECKED, 0);
-      }
-      return TRUE;
-    case WM_COMMAND: {
-      const WORD command = LOWORD(wParam);
-      if (command == IDOK) {
-        // Done: the boxes as they stand are the options from now on.
-        for (const OptionBox& box : OPTION_BOXES) {
-          PlayerOptions.on[box.option] =
-              SendDlgItemMessageW(dialog, box.control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
-        }
-        EndDialog(dialog, IDOK);
-        return TRUE;
-      }
-      if (command == IDCANCEL) {
-        // Escape leaves the options as they were.
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
+  if (message == WM_INITDIALOG) {
+    SetUpDialog(dialog);
+    for (const OptionBox& box : OPTION_BOXES) {
+      SendDlgItemMessageW(dialog, box.control, BM_SETCHECK,
+                          OptionOn(box.option) ? BST_CHECKED : BST_UNCHECKED, 0);
     }
-    default:
-      return FALSE;
+    return TRUE;
   }
+  const WORD command = message == WM_COMMAND ? LOWORD(wParam) : 0;
+  if (command != IDOK && command != IDCANCEL) {
+    return FALSE;
+  }
+  // Done: the boxes as they stand are the options from now on. Escape
+  // leaves the options as they were.
+  for (const OptionBox& box : OPTION_BOXES) {
+    if (command == IDOK) {
+      PlayerOptions.on[box.option] =
+          SendDlgItemMessageW(dialog, box.control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    }
+  }
+  EndDialog(dialog, command);
+  return TRUE;
 }

@@ -124,13 +124,10 @@ Refusal ReadSelect(const std::string& rest, ScriptStep& step) {
   return std::nullopt;
 }
 
-Refusal ReadLeave(const std::string&, ScriptStep& step) {
-  step.kind = ScriptStep::Kind::Leave;
-  return std::nullopt;
-}
-
-Refusal ReadReturn(const std::string&, ScriptStep& step) {
-  step.kind = ScriptStep::Kind::Return;
+// A verb that takes nothing after it.
+template <ScriptStep::Kind kind>
+Refusal ReadBare(const std::string&, ScriptStep& step) {
+  step.kind = kind;
   return std::nullopt;
 }
 
@@ -140,16 +137,6 @@ Refusal ReadShot(const std::string& rest, ScriptStep& step) {
   }
   step.kind = ScriptStep::Kind::Shot;
   step.file = rest;
-  return std::nullopt;
-}
-
-Refusal ReadState(const std::string&, ScriptStep& step) {
-  step.kind = ScriptStep::Kind::State;
-  return std::nullopt;
-}
-
-Refusal ReadQuit(const std::string&, ScriptStep& step) {
-  step.kind = ScriptStep::Kind::Quit;
   return std::nullopt;
 }
 
@@ -164,11 +151,15 @@ constexpr ScriptVerb kVerbs[] = {
      "press the button or check box LABEL of the open box or dialog (ok: the Done button)",
      ReadPress},
     {"select", "LABEL", "click the radio button LABEL of the open dialog", ReadSelect},
-    {"leave", "", "the desktop window loses the keyboard focus (the player goes away)", ReadLeave},
-    {"return", "", "the desktop window has the keyboard focus again", ReadReturn},
+    {"leave", "", "the desktop window loses the keyboard focus (the player goes away)",
+     ReadBare<ScriptStep::Kind::Leave>},
+    {"return", "", "the desktop window has the keyboard focus again",
+     ReadBare<ScriptStep::Kind::Return>},
     {"shot", "FILE", "write the 240 x 320 device screen to FILE as a PNG", ReadShot},
-    {"state", "", "print the game record: phase, score, lives, timings and every row", ReadState},
-    {"quit", "", "stop the script here; the lines after it are not read", ReadQuit},
+    {"state", "", "print the game record: phase, score, lives, timings and every row",
+     ReadBare<ScriptStep::Kind::State>},
+    {"quit", "", "stop the script here; the lines after it are not read",
+     ReadBare<ScriptStep::Kind::Quit>},
 };
 
 }  // namespace

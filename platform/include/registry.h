@@ -34,8 +34,6 @@ constexpr LONG ERROR_MORE_DATA = 234;  // the buffer is too small for the value
 constexpr DWORD REG_DWORD = 4;
 
 // Access rights and options (accepted and not checked).
-constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
-constexpr REGSAM KEY_SET_VALUE = 0x0002;
 constexpr REGSAM KEY_READ = 0x20019;
 constexpr REGSAM KEY_WRITE = 0x20006;
 constexpr DWORD REG_OPTION_NON_VOLATILE = 0;

@@ -58,6 +58,16 @@ std::vector<int> OptionsInForce() {
   return {PlayerOptions.on[0], PlayerOptions.on[1], PlayerOptions.on[2]};
 }
 
+// A test's name from what its case says, in letters, digits and _.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char c : std::string(info.param.what)) {
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return name;
+}
+
 struct OptionCase {
   const char16_t* box;
   const char* name;
@@ -203,13 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                std::string("colour-keyboard = 1\n\0\n", 22),
                                {0, 0, 0},
                                "pause-when-away = 1\n"}),
-    [](const testing::TestParamInfo<StoredCase>& info) {
-      std::string name;
-      for (const char c : std::string(info.param.what)) {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      }
-      return name;
-    });
+    CaseName<StoredCase>);
 
 TEST(MoreOptions, AFailedSaveSaysSoKeepsTheOptionsAndLeavesTheFileWhole) {
   GameSession game;
@@ -318,14 +322,7 @@ TEST_P(Leaving, PausesOnlyARowThatRuns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, Leaving, testing::ValuesIn(kLeaveCases),
-                         [](const testing::TestParamInfo<LeaveCase>& info) {
-                           std::string name;
-                           for (const char c : std::string(info.param.what)) {
-                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Options, Leaving, testing::ValuesIn(kLeaveCases), CaseName<LeaveCase>);
 
 TEST(Leaving, TheClockStopsAtTheMomentThePlayerLeavesAndGoesOnAfterOk) {
   GameSession game({"CRANE"});

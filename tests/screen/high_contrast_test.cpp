@@ -124,7 +124,8 @@ double DeltaE2000(const Rgb& lab1, const Rgb& lab2) {
                                      : (h1 + h2 - 360) / 2;
   }
   const double t = 1 - 0.17 * std::cos(Radians(hMean - 30)) + 0.24 * std::cos(Radians(2 * hMean)) +
-                   0.32 * std::cos(Radians(3 * hMean + 6)) - 0.20 * std::cos(Radians(4 * hMean - 63));
+                   0.32 * std::cos(Radians(3 * hMean + 6)) -
+                   0.20 * std::cos(Radians(4 * hMean - 63));
   const double dTheta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2));
   const double cMeanP7 = std::pow(cMeanP, 7);
   const double rc = 2 * std::sqrt(cMeanP7 / (cMeanP7 + std::pow(25.0, 7)));
@@ -148,7 +149,7 @@ TEST(ColourScience, MatchesPublishedValues) {
 // What the measures found on one screen.
 struct Measures {
   std::vector<std::pair<std::string, double>> contrasts;  // every text
-  std::map<std::string, std::uint32_t> marks;              // mark name: its colour
+  std::map<std::string, std::uint32_t> marks;             // mark name: its colour
 };
 
 // A text of the screen at its place, as the game draws it.
@@ -222,9 +223,8 @@ Measures MeasureScreen(GameSession& game, std::vector<TextAt> texts, bool board)
     for (const TextAt& t : texts) {
       const RECT box =
           MeasureTextRect(window, t.text.c_str(), static_cast<int>(t.text.size()), t.x, t.y);
-      boxes.push_back(
-          {t, RECT{box.left + client.x, box.top + client.y, box.right + client.x,
-                   box.bottom + client.y}});
+      boxes.push_back({t, RECT{box.left + client.x, box.top + client.y, box.right + client.x,
+                               box.bottom + client.y}});
     }
   });
   const platform::Surface shot = driver.Screen();
@@ -355,7 +355,9 @@ TEST(HighContrast, TheBannersOfASolvedAndOfAFailedWordStandOut) {
   };
   const Case cases[] = {
       {"solved", {u"nacre", u"crane"}, u"Correct! For next word, Hit Enter"},
-      {"failed", {u"stump", u"stump", u"stump", u"stump", u"stump"}, u"Sorry! - For next word, Hit Enter"},
+      {"failed",
+       {u"stump", u"stump", u"stump", u"stump", u"stump"},
+       u"Sorry! - For next word, Hit Enter"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -394,7 +396,8 @@ TEST(HighContrast, EveryTextOfTheHighScoreScreenStandsOut) {
   const char16_t* values[] = {u"125", u"92", u"46", u"1234"};
   for (int i = 0; i < 4; ++i) {
     texts.push_back({"level " + std::to_string(i), names[i], 4 * W + 8, 6 * H + 12 + i * (H + 6)});
-    texts.push_back({"score " + std::to_string(i), values[i], 7 * W + 20, 6 * H + 12 + i * (H + 6)});
+    texts.push_back(
+        {"score " + std::to_string(i), values[i], 7 * W + 20, 6 * H + 12 + i * (H + 6)});
   }
   const Measures m = MeasureScreen(game, texts, false);
   ASSERT_EQ(m.contrasts.size(), 9u);

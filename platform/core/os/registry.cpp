@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -67,18 +68,13 @@ bool IsName(const std::string& name) {
   return true;
 }
 
+// A value: plain decimal digits, up to the largest DWORD.
 std::optional<DWORD> Number(const std::string& digits) {
-  if (digits.empty() || digits.size() > 10) {
-    return std::nullopt;
-  }
   std::uint64_t value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > 0xFFFFFFFFu) {
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
+  if (digits.empty() || digits[0] == '+' || error != std::errc() || stop != end ||
+      value > 0xFFFFFFFFu) {
     return std::nullopt;
   }
   return static_cast<DWORD>(value);
