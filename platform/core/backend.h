@@ -24,6 +24,8 @@ struct InputEvent {
     CloseRequest,  // the desktop window was closed
     Raise,         // another start of the game asked this one to come to the front
     Expose,        // the desktop needs the picture again
+    FocusLost,     // the desktop window lost the keyboard focus or was minimised
+    FocusGained,   // the desktop window has the keyboard focus again
   };
   Type type = Type::Key;
   WORD virtualKey = 0;

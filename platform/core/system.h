@@ -133,6 +133,8 @@ struct System {
   // The popup of a menu bar open now (there is at most one), for a tap on
   // the navigation bar and for the test driver.
   PopupState* openPopup = nullptr;
+  // Whether the desktop window has the keyboard focus (the player is here).
+  bool desktopFocus = true;
   // The state of the game's random numbers (rand, srand).
   std::uint32_t randomState = 1;
 };

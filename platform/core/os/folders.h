@@ -24,6 +24,9 @@ std::string UserDataFolder();
 // The folder of what the desktop game remembers about itself (its window):
 // $XDG_STATE_HOME/tirvo (default ~/.local/state/tirvo). Never the game's files.
 std::string UserStateFolder();
+// The folder of the player's own choices for the game (its options):
+// $XDG_CONFIG_HOME/tirvo (default ~/.config/tirvo). Never the game's files.
+std::string UserConfigFolder();
 // Makes a folder and its missing parents, private to the player. False when
 // it can't be made.
 bool MakeUserFolder(const std::string& path);
@@ -47,5 +50,10 @@ void CloseAllFiles();
 // Opens a file for reading without ever blocking on the open; -1 for
 // anything that isn't a regular file.
 int OpenRegularFile(const std::string& path);
+
+// Puts the bytes in place of the file at path (a folder that exists) the way
+// the game's files are saved: written beside it, synced, then renamed over
+// it, so the old file stays whole unless every step succeeded. Not traced.
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace platform
