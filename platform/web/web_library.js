@@ -177,6 +177,13 @@ mergeInto(LibraryManager.library, {
         TIRVO.push([2, 0, 0, 0, 0, p[0], p[1]]);
       });
       canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      // The tab hidden or another window in front is the player leaving, as the
+      // desktop window losing the focus is.
+      window.addEventListener('blur', function() { TIRVO.push([3, 0, 0, 0, 0, 0, 0]); });
+      window.addEventListener('focus', function() { TIRVO.push([4, 0, 0, 0, 0, 0, 0]); });
+      document.addEventListener('visibilitychange', function() {
+        TIRVO.push([document.hidden ? 3 : 4, 0, 0, 0, 0, 0, 0]);
+      });
       var words = document.getElementById('words-file');
       if (words) {
         words.addEventListener('change', function() {

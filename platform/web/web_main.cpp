@@ -40,7 +40,13 @@ constexpr char kDataFolder[] = "/data";
 constexpr char kPlayerFolder[] = "/player";
 
 enum InputField { kType, kCode, kShift, kControl, kAlt, kX, kY, kFieldCount };
-enum InputKind { kKeyPress = 0, kPointerDown = 1, kPointerUp = 2 };
+enum InputKind {
+  kKeyPress = 0,
+  kPointerDown = 1,
+  kPointerUp = 2,
+  kFocusLost = 3,
+  kFocusGained = 4
+};
 
 // The canvas and the page's input.
 class Page : public platform::EventSource, public platform::Display {
@@ -126,6 +132,12 @@ class Page : public platform::EventSource, public platform::Display {
                                                    : platform::InputEvent::Type::PointerUp;
         event.x = fields[kX];
         event.y = fields[kY];
+        return true;
+      case kFocusLost:
+        event.type = platform::InputEvent::Type::FocusLost;
+        return true;
+      case kFocusGained:
+        event.type = platform::InputEvent::Type::FocusGained;
         return true;
       default:
         return false;

@@ -28,6 +28,11 @@ const scores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot score
   'tirvo.ini': fs.readFileSync(path.join(played, 'data/tirvo/tirvo.ini')),
 });
 const noScores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot scores.png']);
+// Pause when I leave ticked, a new game, and the player gone from the window.
+const left = desktopScreens(
+  ['press No', 'menu Options More Options...', 'press Pause when I leave', 'press ok',
+   'menu Game New', 'leave', 'shot left.png', 'wait 3000', 'shot still.png'],
+  { 'tirvowords.txt': 'CRANE\n' });
 
 const server = await serve();
 const problems = [];
@@ -172,6 +177,31 @@ await check('Help opens the help page in a new tab', async () => {
   await help.waitForLoadState();
   assert.match(help.url(), /\/Tirvo\.htm#Playing_Tirvo$/);
   await help.close();
+});
+
+await check('with Pause when I leave ticked, leaving the tab holds the row\'s clock', async () => {
+  await Promise.all([
+    page.waitForNavigation(),
+    page.setInputFiles('#words-file', { name: 'one-word.txt', mimeType: 'text/plain',
+                                        buffer: Buffer.from('crane\n') }),
+  ]);
+  await settled(page);
+  // No to the welcome box; Options, More Options..., the third box, Done; Game, New.
+  for (const key of ['n', 'Alt+o', 'm', 'Tab', 'Tab', 'Space', 'Enter', 'Alt+g', 'n']) {
+    await page.keyboard.press(key);
+  }
+  await settled(page);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await settled(page);
+  await sameAsDesktop(path.join(left, 'left.png'), 'the pause box on leaving');
+  await page.waitForTimeout(1500);
+  await sameAsDesktop(path.join(left, 'still.png'), 'the row\'s clock while away');
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await page.keyboard.press('Enter');  // OK: the row runs on
+  await page.waitForTimeout(1500);
+  await settled(page);
+  const { differing } = await compareWithPng(page, path.join(left, 'still.png'));
+  assert.ok(differing > 0, 'the row\'s clock stands still after OK');
 });
 
 await check('Quit ends the game and the page offers another', async () => {
