@@ -10,6 +10,19 @@
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
 
+namespace {
+
+// A fresh board and word, the first row waiting for its first letter; the
+// first paint starts the row.
+void BeginWord() {
+  ResetBoard();
+  GameState.currentRow = 1;
+  GameState.cursorColumn = 0;
+  GameState.phase = WordReady;
+}
+
+}  // namespace
+
 void SetProgramStartValues() {
   GameState.phase = Boot;
   GameState.wordLength = 5;
@@ -32,15 +45,12 @@ void StartNewGame(HWND window) {
   if (GameState.phase != Boot) {
     KillTimer(window, ROW_TIMER_ID);
   }
-  GameState.phase = WordReady;
   GameState.bannerShown = 0;
   GameState.quickRepaint = 0;
   GameState.gameNumber = 1;
   GameState.lives = 3;
   GameState.score = 0;
-  GameState.currentRow = 1;
-  GameState.cursorColumn = 0;
-  ResetBoard();
+  BeginWord();
 }
 
 void ResetBoard() {
@@ -66,10 +76,7 @@ void AdvanceToNextWord() {
     GameState.bannerColor = CLR_WHITE;
     GameState.bannerShown = 1;
   }
-  ResetBoard();
-  GameState.cursorColumn = 0;
-  GameState.currentRow = 1;
-  GameState.phase = WordReady;
+  BeginWord();
 }
 
 void FullRepaint(HWND window) {
