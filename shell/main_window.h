@@ -14,4 +14,7 @@ HBITMAP LoadBackgroundPicture(LPCWSTR path);
 void GetBitmapSize(HBITMAP bitmap, int* width, int* height);
 void GetClientSize(HWND window, int* width, int* height);
 void OnCreate(HWND window);
+// Sets the shell fields the paint pass reads: the system font's metrics, the
+// client size and the background picture's size; and makes the bold font.
+void SetUpPaintFields(HWND window);
 void OnFirstPaint(HWND window);
