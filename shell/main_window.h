@@ -1,9 +1,10 @@
 // The program's entry, its one window and the window procedure.
 #pragma once
 
+#include "engine/game_folder.h"
 #include "platform/include/types.h"
 
-inline constexpr LPCWSTR PICTURE_PATH = u"\\Program Files\\Tirvo\\tirvo.gif";
+inline constexpr LPCWSTR PICTURE_PATH = GAME_FOLDER u"tirvo.gif";
 constexpr int STRING_BUFFER_SIZE = 100;
 
 BOOL InitMainWindow(HINSTANCE instance, int showCommand);
