@@ -2,6 +2,7 @@
 #include "engine/game_flow.h"
 
 #include "engine/colors.h"
+#include "engine/countdown.h"
 #include "engine/game_state.h"
 #include "engine/game_texts.h"
 #include "engine/sounds.h"
