@@ -6,9 +6,13 @@
 
 namespace testing_support {
 
-// The first member of a case; the rest of the row follows it in the derived
+// The base of a case struct; the rest of the row follows in the derived
 // struct, and a row is written as before: {"name", ...}.
 struct NamedCase {
+  // Not explicit, so that the name opens the row; being a constructor rather
+  // than a bare member, it needs no braces of its own there.
+  NamedCase(const char* caseName) : name(caseName) {}
+
   const char* name;
 
   friend std::ostream& operator<<(std::ostream& os, const NamedCase& c) { return os << c.name; }
