@@ -47,26 +47,27 @@ constexpr UINT BM_SETCHECK = 0x00F1;
 constexpr WPARAM BST_UNCHECKED = 0;
 constexpr WPARAM BST_CHECKED = 1;
 
-// What a dialog and each of its controls have alike: their styles, and
-// where they stand and how large they are, in dialog units.
-struct DLGFRAME {
+// One control of a dialog template; positions and sizes in dialog units.
+struct DLGITEMTEMPLATE {
   DWORD style;
   DWORD exStyle;
   short x;
   short y;
   short cx;
   short cy;
-};
-
-// One control of a dialog template.
-struct DLGITEMTEMPLATE : DLGFRAME {
   int id;
   LPCWSTR className;  // u"BUTTON" or u"STATIC"
   LPCWSTR text;       // for SS_ICON: MAKEINTRESOURCEW of the icon number
 };
 
 // A dialog template in the game's resources.
-struct DLGTEMPLATE : DLGFRAME {
+struct DLGTEMPLATE {
+  DWORD style;
+  DWORD exStyle;
+  short x;
+  short y;
+  short cx;
+  short cy;
   LPCWSTR caption;
   LPCWSTR fontName;
   WORD pointSize;

@@ -238,10 +238,12 @@ SIZE BaseUnits() {
   return SIZE{std::max<LONG>(1, metrics.tmAveCharWidth), std::max<LONG>(1, metrics.tmHeight)};
 }
 
-// Where a dialog or a control stands and how large it is, in pixels of the
-// base units: a dialog unit is a quarter of the character width across and
-// an eighth of the character height down.
-RECT InPixels(const DLGFRAME& frame, SIZE base) {
+// Where a dialog or a control (a DLGTEMPLATE or a DLGITEMTEMPLATE) stands
+// and how large it is, in pixels of the base units: a dialog unit is a
+// quarter of the character width across and an eighth of the character
+// height down.
+template <typename Frame>
+RECT InPixels(const Frame& frame, SIZE base) {
   const LONG left = frame.x * base.cx / 4;
   const LONG top = frame.y * base.cy / 8;
   return RECT{left, top, left + frame.cx * base.cx / 4, top + frame.cy * base.cy / 8};
