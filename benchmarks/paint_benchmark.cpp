@@ -12,6 +12,7 @@
 
 #include "engine/colors.h"
 #include "engine/countdown.h"
+#include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "platform/core/system.h"
 #include "platform/core/ui/shell_services.h"
@@ -24,6 +25,7 @@
 #include "render/primitives.h"
 #include "shell/main_window.h"
 #include "shell/shell_fields.h"
+#include "tests/support/test_window.h"
 
 namespace {
 
@@ -82,32 +84,13 @@ LRESULT BoardProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 // A window set up as the game's main window is, with a word in play: two
 // rows judged, the third being typed, the bonus banner up.
 HWND MakeBoard() {
-  GameState = GameRecord{};
-  GameState.wordLength = 5;
-  GameState.rowCount = 6;
-  GameState.rowTimeLimit = 20;
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = BoardProcedure;
-  windowClass.lpszClassName = u"PaintBenchmark";
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  RegisterClassW(&windowClass);
-  HWND window =
-      CreateWindowExW(0, u"PaintBenchmark", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-  HDC dc = GetDC(window);
-  GetTextMetricsW(dc, &textMetrics);
-  ReleaseDC(window, dc);
-  RECT client{};
-  GetClientRect(window, &client);
-  clientWidth = client.right;
-  clientHeight = client.bottom;
-  backgroundBitmap = SHLoadImageFile(u"\\Program Files\\Tirvo\\tirvo.gif");
-  BITMAP picture{};
-  GetObjectW(backgroundBitmap, sizeof picture, &picture);
-  bitmapWidth = picture.bmWidth;
-  bitmapHeight = picture.bmHeight;
-  CreateBoldFont();
+  HWND window = testing_support::MakeTestWindow(u"PaintBenchmark", BoardProcedure, u"Tirvo",
+                                                static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  LoadBackgroundPicture(PICTURE_PATH);
+  SetUpPaintFields(window);
 
+  GameState = GameRecord{};
+  SetProgramStartValues();
   const char16_t* rows[6] = {u"S    ", u"STARE", u"SHORT", u"SH   ", u"     ", u"     "};
   const CellMark judged[2][5] = {{Exact, Present, Absent, Present, Absent},
                                  {Exact, Exact, Exact, Present, Absent}};

@@ -2,6 +2,7 @@
 #include "engine/countdown.h"
 
 #include "engine/game_state.h"
+#include "engine/judging.h"
 #include "engine/sounds.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"

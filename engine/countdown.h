@@ -3,6 +3,8 @@
 
 #include "platform/include/types.h"
 
+// The one timer of the main window: the row countdown.
+constexpr UINT_PTR ROW_TIMER_ID = 100;
 // Row timer period in milliseconds.
 constexpr unsigned ROW_TIMER_PERIOD = 1000;
 // The count at which the warning sounds; below LOW_TIME_LIMIT the digits turn white.

@@ -2,6 +2,7 @@
 #include "engine/game_flow.h"
 
 #include "engine/colors.h"
+#include "engine/countdown.h"
 #include "engine/game_state.h"
 #include "engine/game_texts.h"
 #include "engine/sounds.h"
@@ -9,6 +10,19 @@
 #include "platform/include/text.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
+
+namespace {
+
+// A fresh board and word, the first row waiting for its first letter; the
+// first paint starts the row.
+void BeginWord() {
+  ResetBoard();
+  GameState.currentRow = 1;
+  GameState.cursorColumn = 0;
+  GameState.phase = WordReady;
+}
+
+}  // namespace
 
 void SetProgramStartValues() {
   GameState.phase = Boot;
@@ -32,15 +46,12 @@ void StartNewGame(HWND window) {
   if (GameState.phase != Boot) {
     KillTimer(window, ROW_TIMER_ID);
   }
-  GameState.phase = WordReady;
   GameState.bannerShown = 0;
   GameState.quickRepaint = 0;
   GameState.gameNumber = 1;
   GameState.lives = 3;
   GameState.score = 0;
-  GameState.currentRow = 1;
-  GameState.cursorColumn = 0;
-  ResetBoard();
+  BeginWord();
 }
 
 void ResetBoard() {
@@ -66,10 +77,7 @@ void AdvanceToNextWord() {
     GameState.bannerColor = CLR_WHITE;
     GameState.bannerShown = 1;
   }
-  ResetBoard();
-  GameState.cursorColumn = 0;
-  GameState.currentRow = 1;
-  GameState.phase = WordReady;
+  BeginWord();
 }
 
 void FullRepaint(HWND window) {

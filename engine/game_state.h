@@ -32,12 +32,7 @@ constexpr int MAX_ROW_CHARS = 6;  // five letters and a terminating 0
 constexpr int WORD_TEXT_SIZE = 28000;
 constexpr int USED_WORD_FLAGS = 4000;
 constexpr int BANNER_TEXT_SIZE = 256;
-constexpr int LEVEL_COUNT = 4;
-
-// The private message that asks for the current row to be judged; always sent.
-constexpr UINT WM_JUDGEROW = 0x500;
-// The one timer of the main window: the row countdown.
-constexpr UINT_PTR ROW_TIMER_ID = 100;
+constexpr int LEVEL_COUNT = Expert;  // Novice to Expert
 
 struct GameRecord {
   GamePhase phase;

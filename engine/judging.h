@@ -4,6 +4,9 @@
 #include "engine/game_state.h"
 #include "platform/include/types.h"
 
+// The private message that asks for the current row to be judged; always sent.
+constexpr UINT WM_JUDGEROW = 0x500;
+
 // Judges the current row: the main window's answer to WM_JUDGEROW, sent when
 // the row's fifth letter is typed or its time has run out (quickRepaint set,
 // which costs a life). Marks every letter, copies exact letters into the clue

@@ -3,6 +3,7 @@
 
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
+#include "engine/judging.h"
 #include "platform/include/text.h"
 #include "platform/include/window.h"
 #include "render/play_screen.h"

@@ -1,14 +1,14 @@
 // The word list: read once at start-up, and the random draw of each word.
 #pragma once
 
+#include "engine/game_folder.h"
 #include "platform/include/types.h"
 
 // The word list file: five letters a line. The player's own list, when there
 // is one, stands in for the shipped list at this path.
-inline constexpr LPCWSTR WORD_LIST_PATH = u"\\Program Files\\Tirvo\\tirvowords.txt";
+inline constexpr LPCWSTR WORD_LIST_PATH = GAME_FOLDER u"tirvowords.txt";
 // The list shipped with the game, even when the player has one of their own.
-inline constexpr LPCWSTR SHIPPED_WORD_LIST_PATH =
-    u"\\Program Files\\Tirvo\\Installed\\tirvowords.txt";
+inline constexpr LPCWSTR SHIPPED_WORD_LIST_PATH = GAME_FOLDER u"Installed\\tirvowords.txt";
 // One record of wordText: the letters, CR and LF.
 constexpr int WORD_RECORD_SIZE = 7;
 // Words used at most: the first 3999 of a longer list.

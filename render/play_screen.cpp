@@ -2,6 +2,7 @@
 // and the repaint rectangles of one cell and of the current row's time.
 #include "render/play_screen.h"
 
+#include "engine/countdown.h"
 #include "engine/game_state.h"
 #include "platform/include/text.h"
 #include "platform/include/timer.h"
@@ -19,7 +20,6 @@ constexpr int STATUS_X = 60;
 constexpr int STATUS_Y = 34;
 constexpr int BANNER_X = 15;
 constexpr int ANNOTATION_X = 150;
-constexpr UINT ROW_TIMER_PERIOD = 1000;
 constexpr int STATUS_TEXT_SIZE = 64;
 
 // x of the text area of column j.

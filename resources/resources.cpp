@@ -9,12 +9,6 @@
 namespace {
 
 constexpr WORD kEnglishUS = 1033;
-constexpr WORD kTypeMenu = 4;
-constexpr WORD kTypeDialog = 5;
-constexpr WORD kTypeString = 6;
-constexpr WORD kTypeAccelerator = 9;
-constexpr WORD kTypeRcData = 10;
-constexpr WORD kTypeGroupIcon = 14;
 
 constexpr char16_t kAppTitle[] = u"Tirvo";
 constexpr char16_t kWindowClass[] = u"OTA_TEST";
@@ -140,17 +134,17 @@ const DLGTEMPLATE kMoreOptions = SettingsLikeDialog(
 }  // namespace
 
 const ResourceEntry GameResources[] = {
-    {kTypeString, STR_APP_TITLE, kEnglishUS, kAppTitle, sizeof kAppTitle},
-    {kTypeString, STR_WINDOW_CLASS, kEnglishUS, kWindowClass, sizeof kWindowClass},
-    {kTypeString, STR_GAME, kEnglishUS, kGame, sizeof kGame},
-    {kTypeString, STR_OPTIONS, kEnglishUS, kOptions, sizeof kOptions},
-    {kTypeMenu, MENU_MAIN, kEnglishUS, &kMenu, sizeof kMenu},
-    {kTypeRcData, MENU_MAIN, kEnglishUS, kMenuBar, sizeof kMenuBar},
-    {kTypeAccelerator, ACCEL_MAIN, kEnglishUS, kAccelerators, sizeof kAccelerators},
-    {kTypeDialog, DLG_ABOUT, kEnglishUS, &kAbout, sizeof kAbout},
-    {kTypeDialog, DLG_SETTINGS, kEnglishUS, &kSettings, sizeof kSettings},
-    {kTypeDialog, DLG_MORE_OPTIONS, kEnglishUS, &kMoreOptions, sizeof kMoreOptions},
-    {kTypeGroupIcon, ICON_MAIN, kEnglishUS, &TirvoIconGroup, sizeof TirvoIconGroup},
+    {RESOURCE_TYPE_STRING, STR_APP_TITLE, kEnglishUS, kAppTitle, sizeof kAppTitle},
+    {RESOURCE_TYPE_STRING, STR_WINDOW_CLASS, kEnglishUS, kWindowClass, sizeof kWindowClass},
+    {RESOURCE_TYPE_STRING, STR_GAME, kEnglishUS, kGame, sizeof kGame},
+    {RESOURCE_TYPE_STRING, STR_OPTIONS, kEnglishUS, kOptions, sizeof kOptions},
+    {RESOURCE_TYPE_MENU, MENU_MAIN, kEnglishUS, &kMenu, sizeof kMenu},
+    {RESOURCE_TYPE_RCDATA, MENU_MAIN, kEnglishUS, kMenuBar, sizeof kMenuBar},
+    {RESOURCE_TYPE_ACCELERATOR, ACCEL_MAIN, kEnglishUS, kAccelerators, sizeof kAccelerators},
+    {RESOURCE_TYPE_DIALOG, DLG_ABOUT, kEnglishUS, &kAbout, sizeof kAbout},
+    {RESOURCE_TYPE_DIALOG, DLG_SETTINGS, kEnglishUS, &kSettings, sizeof kSettings},
+    {RESOURCE_TYPE_DIALOG, DLG_MORE_OPTIONS, kEnglishUS, &kMoreOptions, sizeof kMoreOptions},
+    {RESOURCE_TYPE_GROUP_ICON, ICON_MAIN, kEnglishUS, &TirvoIconGroup, sizeof TirvoIconGroup},
 };
 
 const int GameResourceCount = sizeof GameResources / sizeof GameResources[0];

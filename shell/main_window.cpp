@@ -141,14 +141,18 @@ void OnCreate(HWND window) {
   hwndMenuBar = CreateMainMenuBar(window);
   activateInfo = SHACTIVATEINFO{};
   activateInfo.cbSize = SHACTIVATEINFO_SIZE;
-  HDC dc = GetDC(window);
   LoadBackgroundPicture(PICTURE_PATH);
+  SetUpPaintFields(window);
+  SHSipPreference(window, SIP_UP);
+}
+
+void SetUpPaintFields(HWND window) {
+  HDC dc = GetDC(window);
   GetTextMetricsW(dc, &textMetrics);
   ReleaseDC(window, dc);
   GetClientSize(window, &clientWidth, &clientHeight);
   GetBitmapSize(backgroundBitmap, &bitmapWidth, &bitmapHeight);
   CreateBoldFont();
-  SHSipPreference(window, SIP_UP);
 }
 
 void OnFirstPaint(HWND window) {

@@ -1,9 +1,10 @@
 // The settings and high-score file: seven little-endian 32-bit integers.
 #pragma once
 
+#include "engine/game_folder.h"
 #include "platform/include/types.h"
 
-inline constexpr LPCWSTR SETTINGS_PATH = u"\\Program Files\\Tirvo\\tirvo.ini";
+inline constexpr LPCWSTR SETTINGS_PATH = GAME_FOLDER u"tirvo.ini";
 // Four high scores, the level, the reserved value and the sound switch.
 constexpr int SETTINGS_FIELD_COUNT = 7;
 constexpr int SETTINGS_FILE_SIZE = 4 * SETTINGS_FIELD_COUNT;

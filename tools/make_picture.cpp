@@ -68,29 +68,27 @@ using Mask = std::vector<double>;
 
 Mask EmptyMask() { return Mask(static_cast<std::size_t>(kWidth * kHeight), 0.0); }
 
-// Box blur of the given radius, horizontally then vertically.
-Mask Blur(const Mask& in, int radius) {
-  Mask tmp = EmptyMask(), out = EmptyMask();
+// Box blur of the given radius along one axis (dx, dy is 1, 0 or 0, 1); the
+// edge pixels stand in for those beyond the picture.
+Mask BlurAlong(const Mask& in, int radius, int dx, int dy) {
+  Mask out = EmptyMask();
   const double n = 2.0 * radius + 1.0;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       double sum = 0.0;
       for (int d = -radius; d <= radius; ++d) {
-        int xx = std::clamp(x + d, 0, kWidth - 1);
-        sum += in[static_cast<std::size_t>(y * kWidth + xx)];
-      }
-      tmp[static_cast<std::size_t>(y * kWidth + x)] = sum / n;
-    }
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      double sum = 0.0;
-      for (int d = -radius; d <= radius; ++d) {
-        int yy = std::clamp(y + d, 0, kHeight - 1);
-        sum += tmp[static_cast<std::size_t>(yy * kWidth + x)];
+        int xx = std::clamp(x + d * dx, 0, kWidth - 1);
+        int yy = std::clamp(y + d * dy, 0, kHeight - 1);
+        sum += in[static_cast<std::size_t>(yy * kWidth + xx)];
       }
       out[static_cast<std::size_t>(y * kWidth + x)] = sum / n;
     }
   return out;
+}
+
+// Box blur of the given radius, horizontally then vertically.
+Mask Blur(const Mask& in, int radius) {
+  return BlurAlong(BlurAlong(in, radius, 1, 0), radius, 0, 1);
 }
 
 void Paint(Canvas& canvas, const Mask& mask, Color color, double strength, int dx = 0, int dy = 0) {

@@ -6,21 +6,24 @@
 
 struct MSG;
 
-// Resource types.
-inline LPCWSTR RT_MENU_TYPE() { return MAKEINTRESOURCEW(4); }
-inline LPCWSTR RT_DIALOG_TYPE() { return MAKEINTRESOURCEW(5); }
-inline LPCWSTR RT_STRING_TYPE() { return MAKEINTRESOURCEW(6); }
-inline LPCWSTR RT_ACCELERATOR_TYPE() { return MAKEINTRESOURCEW(9); }
-inline LPCWSTR RT_RCDATA_TYPE() { return MAKEINTRESOURCEW(10); }
-inline LPCWSTR RT_GROUP_ICON_TYPE() { return MAKEINTRESOURCEW(14); }
-#define RT_MENU RT_MENU_TYPE()
-#define RT_DIALOG RT_DIALOG_TYPE()
-#define RT_STRING RT_STRING_TYPE()
-#define RT_ACCELERATOR RT_ACCELERATOR_TYPE()
-#define RT_RCDATA RT_RCDATA_TYPE()
-#define RT_GROUP_ICON RT_GROUP_ICON_TYPE()
+// Resource types, as the number an entry of the resource table holds.
+enum ResourceType : WORD {
+  RESOURCE_TYPE_MENU = 4,
+  RESOURCE_TYPE_DIALOG = 5,
+  RESOURCE_TYPE_STRING = 6,
+  RESOURCE_TYPE_ACCELERATOR = 9,
+  RESOURCE_TYPE_RCDATA = 10,
+  RESOURCE_TYPE_GROUP_ICON = 14,
+};
+// The same types as the name FindResourceW takes.
+#define RT_MENU MAKEINTRESOURCEW(RESOURCE_TYPE_MENU)
+#define RT_DIALOG MAKEINTRESOURCEW(RESOURCE_TYPE_DIALOG)
+#define RT_STRING MAKEINTRESOURCEW(RESOURCE_TYPE_STRING)
+#define RT_ACCELERATOR MAKEINTRESOURCEW(RESOURCE_TYPE_ACCELERATOR)
+#define RT_RCDATA MAKEINTRESOURCEW(RESOURCE_TYPE_RCDATA)
+#define RT_GROUP_ICON MAKEINTRESOURCEW(RESOURCE_TYPE_GROUP_ICON)
 
-// One resource of the game: its type number, its number, its language and data.
+// One resource of the game: its type, its number, its language and data.
 // Strings: data is the zero-terminated text. Dialogs: a DLGTEMPLATE.
 // Menus: a MENUTEMPLATE. Accelerators and RCDATA: little-endian 16-bit words.
 // Icons: an ICONGROUP.

@@ -58,22 +58,16 @@ struct GdiObject {
  protected:
   explicit GdiObject(Kind k) : kind(k) {}
 };
-struct GdiFont : GdiObject {
+// The type of one kind of object.
+template <GdiObject::Kind objectKind>
+struct GdiObjectOf : GdiObject {
  protected:
-  GdiFont() : GdiObject(Kind::Font) {}
+  GdiObjectOf() : GdiObject(objectKind) {}
 };
-struct GdiBitmap : GdiObject {
- protected:
-  GdiBitmap() : GdiObject(Kind::Bitmap) {}
-};
-struct GdiBrush : GdiObject {
- protected:
-  GdiBrush() : GdiObject(Kind::Brush) {}
-};
-struct GdiPen : GdiObject {
- protected:
-  GdiPen() : GdiObject(Kind::Pen) {}
-};
+using GdiFont = GdiObjectOf<GdiObject::Kind::Font>;
+using GdiBitmap = GdiObjectOf<GdiObject::Kind::Bitmap>;
+using GdiBrush = GdiObjectOf<GdiObject::Kind::Brush>;
+using GdiPen = GdiObjectOf<GdiObject::Kind::Pen>;
 
 // Handles are pointers to platform objects that game code never looks into.
 struct WindowObject;

@@ -18,6 +18,7 @@
 namespace {
 
 using testing_support::GameSession;
+using testing_support::kWordListErrorBox;
 
 const std::string kHelpViewer = "process \"peghelp.exe\" \"file:Tirvo.htm#Playing_Tirvo\"";
 
@@ -119,14 +120,19 @@ TEST(Launch, TwoLaunchesAtDifferentTimesGetDifferentSeeds) {
   EXPECT_EQ(first, FirstNumbersOfALaunchAt(3600000)) << "the same time, the same seed";
 }
 
+// A launch with a word list of the player's own, which must outlive it.
+GameSession::Launch WithOwnWords(const std::string& list) {
+  GameSession::Launch launch;
+  launch.playerWordFile = &list;
+  return launch;
+}
+
 // A list saved by an ordinary Linux editor: lower case, LF line ends, no line
 // end after the last word. Its word can be typed and solved.
 TEST(OwnWords, AListSavedTheLinuxWayPlaysLikeAnyOther) {
   const std::string list = "crane\nplant";
-  GameSession::Launch launch;
-  launch.playerWordFile = &list;
-  GameSession game{launch};
-  EXPECT_FALSE(game.Saw("box \" File Read Error\" \"Error reading words file\" 0x0"));
+  GameSession game{WithOwnWords(list)};
+  EXPECT_FALSE(game.Saw(kWordListErrorBox));
   game.StartFromWelcome();
   ASSERT_EQ(GameState.phase, Playing);
   const std::u16string word(GameState.secretWord);
@@ -139,10 +145,8 @@ TEST(OwnWords, AListSavedTheLinuxWayPlaysLikeAnyOther) {
 // A list with a bad line: the box once, then the shipped list is played.
 TEST(OwnWords, ABadListGivesOneBoxAndTheShippedWords) {
   const std::string list = "CRANE\nPLANTS\n";
-  GameSession::Launch launch;
-  launch.playerWordFile = &list;
-  GameSession game{launch};
-  EXPECT_TRUE(game.Saw("box \" File Read Error\" \"Error reading words file\" 0x0"));
+  GameSession game{WithOwnWords(list)};
+  EXPECT_TRUE(game.Saw(kWordListErrorBox));
   game.driver().Press(u"OK");
   EXPECT_GT(GameState.wordCount, 1000) << "the shipped list";
   game.StartFromWelcome();

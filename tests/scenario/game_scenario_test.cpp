@@ -15,6 +15,7 @@
 namespace {
 
 using testing_support::GameSession;
+using testing_support::kWordListErrorBox;
 using testing_support::ReadWholeFile;
 using testing_support::SettingsOf;
 
@@ -361,7 +362,7 @@ TEST(StartUp, FifosNamedLikeTheGamesFilesAreRefusedNotWaitedFor) {
 
 TEST(StartUp, WithNoWordListAnywhereItIsReportedOnceAndNoGameStarts) {
   GameSession game{GameSession::WithoutWordList{}};
-  EXPECT_TRUE(game.Saw("box \" File Read Error\" \"Error reading words file\" 0x0"));
+  EXPECT_TRUE(game.Saw(kWordListErrorBox));
   EXPECT_EQ(GameState.phase, Boot) << "the box opens before the phase moves on";
   // A paint that reaches the window while the box is open must not start the
   // start-up a second time.
@@ -384,13 +385,11 @@ TEST(StartUp, WithNoWordListAnywhereItIsReportedOnceAndNoGameStarts) {
   // the box again, and the game stays Idle.
   game.NewEffects();
   game.StartFromWelcome();
-  EXPECT_EQ(game.NewEffects(),
-            (std::vector<std::string>{
-                "answer Yes", "box \" File Read Error\" \"Error reading words file\" 0x0"}));
+  EXPECT_EQ(game.NewEffects(), (std::vector<std::string>{"answer Yes", kWordListErrorBox}));
   game.driver().Press(u"OK");
   EXPECT_EQ(GameState.phase, Idle);
   ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"New"));
-  EXPECT_TRUE(game.Saw("box \" File Read Error\" \"Error reading words file\" 0x0"));
+  EXPECT_TRUE(game.Saw(kWordListErrorBox));
   game.driver().Press(u"OK");
   EXPECT_EQ(GameState.phase, Idle);
   game.NewEffects();

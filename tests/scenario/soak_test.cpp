@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/countdown.h"
 #include "engine/game_state.h"
 #include "platform/core/system.h"
 #include "platform/core/ui/chrome.h"

@@ -18,6 +18,10 @@ std::string WordListOf(const std::vector<std::string>& words);
 std::string SettingsOf(int novice, int player, int pro, int expert, int level, int reserved,
                        int sound);
 
+// The trace line of the box that tells the player the word list can't be used.
+inline constexpr char kWordListErrorBox[] =
+    "box \" File Read Error\" \"Error reading words file\" 0x0";
+
 class GameSession {
  public:
   // Writes the files (when given) into a fresh player folder and starts the

@@ -12,6 +12,7 @@
 #include "render/primitives.h"
 #include "shell/main_window.h"
 #include "shell/shell_fields.h"
+#include "tests/support/test_window.h"
 
 namespace screen_support {
 
@@ -52,46 +53,24 @@ bool IsMixOf(std::uint32_t pixel, std::uint32_t a, std::uint32_t b) {
 void BoardScreen::SetUp() {
   driver.Call([this] {
     GameState = GameRecord{};
+    SetProgramStartValues();
     // Idle, not Boot: a paint in Boot begins the game's start-up, which reads
     // the player's files. Both show the picture alone.
     GameState.phase = Idle;
-    GameState.wordLength = 5;
-    GameState.rowCount = 6;
-    GameState.rowTimeLimit = 20;
-    GameState.soundOn = 1;
     boldFont = nullptr;
     systemFont = nullptr;
 
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = BoardProcedure;
-    windowClass.lpszClassName = u"BoardScreenTest";
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    RegisterClassW(&windowClass);
-    window =
-        CreateWindowExW(0, u"BoardScreenTest", u"Tirvo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-    HDC dc = GetDC(window);
-    GetTextMetricsW(dc, &textMetrics);
-    ReleaseDC(window, dc);
-    RECT rect{};
-    GetClientRect(window, &rect);
-    clientWidth = rect.right - rect.left;
-    clientHeight = rect.bottom - rect.top;
+    window = testing_support::MakeTestWindow(u"BoardScreenTest", BoardProcedure, u"Tirvo",
+                                             static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     backgroundBitmap = nullptr;
-    bitmapWidth = 0;
-    bitmapHeight = 0;
     if (withPicture) {
       backgroundBitmap = platform::CreateBitmapObject(PICTURE_WIDTH, PICTURE_HEIGHT);
       platform::Surface& picture = platform::AsBitmap(backgroundBitmap)->surface;
       for (int y = 0; y < PICTURE_HEIGHT; ++y) {
         for (int x = 0; x < PICTURE_WIDTH; ++x) picture.SetPixel(x, y, PicturePixel(x, y));
       }
-      BITMAP description{};
-      GetObjectW(backgroundBitmap, sizeof description, &description);
-      bitmapWidth = description.bmWidth;
-      bitmapHeight = description.bmHeight;
     }
-    CreateBoldFont();
+    SetUpPaintFields(window);
     const RECT onScreen = platform::ScreenRect(window);
     client = POINT{onScreen.left, onScreen.top};
     // The first paint: the picture alone.

@@ -3,10 +3,12 @@
 
 namespace testing_support {
 
-HWND MakeTestWindow(const char16_t* className, WNDPROC procedure, const char16_t* title) {
+HWND MakeTestWindow(const char16_t* className, WNDPROC procedure, const char16_t* title,
+                    HBRUSH background) {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = procedure;
   windowClass.lpszClassName = className;
+  windowClass.hbrBackground = background;
   RegisterClassW(&windowClass);
   return CreateWindowExW(0, className, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);

@@ -10,7 +10,8 @@
 namespace testing_support {
 
 // Registers the class (once per platform reset) and makes the window.
-HWND MakeTestWindow(const char16_t* className, WNDPROC procedure, const char16_t* title);
+HWND MakeTestWindow(const char16_t* className, WNDPROC procedure, const char16_t* title,
+                    HBRUSH background = nullptr);
 
 // A window's rectangle on the device screen as {left, top, right, bottom},
 // to compare whole.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/command_line.h"
@@ -11,36 +12,48 @@ namespace {
 
 using sdl::CommandLineAction;
 
-struct Case {
-  std::vector<const char*> arguments;  // after the program's name
-  CommandLineAction action;
-  const char* refused;
-};
+using Arguments = std::vector<const char*>;  // after the program's name
+
+sdl::CommandLineChoice Parse(const Arguments& arguments) {
+  std::vector<const char*> argv{"tirvo"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return sdl::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+std::string Shown(const Arguments& arguments) {
+  std::string shown;
+  for (const char* a : arguments) shown += std::string(" ") + a;
+  return shown;
+}
 
 TEST(CommandLine, ChoosesWhatTheArgumentsAskFor) {
-  const Case cases[] = {
-      {{}, CommandLineAction::Play, ""},
-      {{"--help"}, CommandLineAction::Help, ""},
-      {{"-h"}, CommandLineAction::Help, ""},
-      {{"--version"}, CommandLineAction::Version, ""},
-      {{"--version", "--help"}, CommandLineAction::Help, ""},
-      {{"--bogus", "--help"}, CommandLineAction::Help, ""},
-      {{"--bogus"}, CommandLineAction::Refuse, "--bogus"},
-      {{"-x"}, CommandLineAction::Refuse, "-x"},
-      {{"words.txt"}, CommandLineAction::Refuse, "words.txt"},
-      {{"--help=1"}, CommandLineAction::Refuse, "--help=1"},
-      {{"--version", "--fullscreen"}, CommandLineAction::Refuse, "--fullscreen"},
-      {{"--bogus", "--version"}, CommandLineAction::Refuse, "--bogus"},
-      {{""}, CommandLineAction::Refuse, ""},
+  const std::pair<Arguments, CommandLineAction> understood[] = {
+      {{}, CommandLineAction::Play},
+      {{"--help"}, CommandLineAction::Help},
+      {{"-h"}, CommandLineAction::Help},
+      {{"--version"}, CommandLineAction::Version},
+      {{"--version", "--help"}, CommandLineAction::Help},
+      {{"--bogus", "--help"}, CommandLineAction::Help},
   };
-  for (const Case& c : cases) {
-    std::vector<const char*> argv{"tirvo"};
-    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    const auto choice = sdl::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-    std::string shown;
-    for (const char* a : c.arguments) shown += std::string(" ") + a;
-    EXPECT_EQ(choice.action, c.action) << shown;
-    EXPECT_EQ(choice.refused, c.refused) << shown;
+  for (const auto& [arguments, action] : understood) {
+    const auto choice = Parse(arguments);
+    EXPECT_EQ(choice.action, action) << Shown(arguments);
+    EXPECT_EQ(choice.refused, "") << Shown(arguments);
+  }
+  // Refused, with the argument that is named to the player.
+  const std::pair<Arguments, const char*> refused[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"-x"}, "-x"},
+      {{"words.txt"}, "words.txt"},
+      {{"--help=1"}, "--help=1"},
+      {{"--version", "--fullscreen"}, "--fullscreen"},
+      {{"--bogus", "--version"}, "--bogus"},
+      {{""}, ""},
+  };
+  for (const auto& [arguments, argument] : refused) {
+    const auto choice = Parse(arguments);
+    EXPECT_EQ(choice.action, CommandLineAction::Refuse) << Shown(arguments);
+    EXPECT_EQ(choice.refused, argument) << Shown(arguments);
   }
 }
 

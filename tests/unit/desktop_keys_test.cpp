@@ -7,19 +7,17 @@
 
 #include "platform/include/window.h"
 #include "platform/sdl/key_meaning.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
 using sdl::DesktopKey;
 namespace keys = sdl::keys;
 
-struct KeyCase {
-  const char* name;
+struct KeyCase : testing_support::NamedCase {
   DesktopKey key;
   WORD virtualKey;
   char16_t character;
-
-  friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 DesktopKey Plain(int code) { return DesktopKey{code}; }

@@ -22,40 +22,42 @@ using testing_support::WriteWholeFile;
 
 struct ParseCase {
   const char* text;
-  bool valid;
   int scale;
   bool fullScreen;
 };
 
 TEST(WindowStateText, ParsesWhatItWritesAndRefusesDamage) {
-  const ParseCase cases[] = {
-      {"scale=3\nfullscreen=1\n", true, 3, true},
-      {"fullscreen=0\nscale=1\n", true, 1, false},
-      {"scale=16\nfullscreen=0", true, 16, false},          // no final line end
-      {"scale=2\n\nfullscreen=1\n\n", true, 2, true},       // blank lines
-      {"scale=2\nzoom=7\nfullscreen=0\n", true, 2, false},  // a key of a later version
-      {"", true, 0, false},                                 // empty: nothing remembered
-      {"scale=0\nfullscreen=0\n", false, 0, false},
-      {"scale=17\nfullscreen=0\n", false, 0, false},
-      {"scale=-2\n", false, 0, false},
-      {"scale=2x\n", false, 0, false},
-      {"scale=\n", false, 0, false},
-      {"scale=99999999999999999999\n", false, 0, false},
-      {"fullscreen=2\n", false, 0, false},
-      {"fullscreen=yes\n", false, 0, false},
-      {"scale=2\nscale=3\n", false, 0, false},
-      {"scale 2\n", false, 0, false},
-      {"=2\n", false, 0, false},
-      {"scale=2\r\nfullscreen=1\r\n", false, 0, false},
-      {"\x89PNG\r\n\x1a\n", false, 0, false},
+  const ParseCase accepted[] = {
+      {"scale=3\nfullscreen=1\n", 3, true},
+      {"fullscreen=0\nscale=1\n", 1, false},
+      {"scale=16\nfullscreen=0", 16, false},          // no final line end
+      {"scale=2\n\nfullscreen=1\n\n", 2, true},       // blank lines
+      {"scale=2\nzoom=7\nfullscreen=0\n", 2, false},  // a key of a later version
+      {"", 0, false},                                 // empty: nothing remembered
   };
-  for (const ParseCase& c : cases) {
+  for (const ParseCase& c : accepted) {
     const auto state = sdl::ParseWindowState(c.text);
-    ASSERT_EQ(state.has_value(), c.valid) << c.text;
-    if (state) {
-      EXPECT_EQ(state->scale, c.scale) << c.text;
-      EXPECT_EQ(state->fullScreen, c.fullScreen) << c.text;
-    }
+    ASSERT_TRUE(state.has_value()) << c.text;
+    EXPECT_EQ(state->scale, c.scale) << c.text;
+    EXPECT_EQ(state->fullScreen, c.fullScreen) << c.text;
+  }
+  const char* const refused[] = {
+      "scale=0\nfullscreen=0\n",
+      "scale=17\nfullscreen=0\n",
+      "scale=-2\n",
+      "scale=2x\n",
+      "scale=\n",
+      "scale=99999999999999999999\n",
+      "fullscreen=2\n",
+      "fullscreen=yes\n",
+      "scale=2\nscale=3\n",
+      "scale 2\n",
+      "=2\n",
+      "scale=2\r\nfullscreen=1\r\n",
+      "\x89PNG\r\n\x1a\n",
+  };
+  for (const char* text : refused) {
+    EXPECT_FALSE(sdl::ParseWindowState(text).has_value()) << text;
   }
   EXPECT_FALSE(sdl::ParseWindowState(std::string(5000, '\n')));
   for (int scale = 1; scale <= sdl::kLargestRememberedScale; ++scale) {

@@ -73,6 +73,19 @@ bool WriteGif(const std::string& path, const Frame& frame) {
   return ok;
 }
 
+const std::vector<GifColorType> kFour = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}};
+
+// A picture of one frame that covers its screen, in the four colours, with
+// every pixel the same index.
+Frame Filled(int width, int height, GifByteType index) {
+  Frame frame;
+  frame.screenWidth = frame.width = width;
+  frame.screenHeight = frame.height = height;
+  frame.globalColors = kFour;
+  frame.indexes.assign(static_cast<std::size_t>(width) * height, index);
+  return frame;
+}
+
 std::vector<std::uint32_t> PixelsOf(HBITMAP bitmap) {
   return platform::AsBitmap(bitmap)->surface.pixels;
 }
@@ -90,8 +103,6 @@ class DrawingPictureTest : public ::testing::Test {
 
   testing_support::TempHome home;
 };
-
-const std::vector<GifColorType> kFour = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}};
 
 TEST_F(DrawingPictureTest, FirstFrameInItsOwnColours) {
   struct Case {
@@ -173,11 +184,7 @@ TEST_F(DrawingPictureTest, InterlacedRowsComeOutInPictureOrder) {
 }
 
 TEST_F(DrawingPictureTest, MissingOrBrokenFilesGiveNoPicture) {
-  Frame frame;
-  frame.screenWidth = frame.width = 16;
-  frame.screenHeight = frame.height = 16;
-  frame.globalColors = kFour;
-  frame.indexes.assign(256, 1);
+  const Frame frame = Filled(16, 16, 1);
   std::string whole;
   ASSERT_TRUE(testing_support::ReadWholeFile(Saved(frame, "whole.gif"), &whole));
 
@@ -222,13 +229,9 @@ TEST_F(DrawingPictureTest, OversizedPicturesAreRefusedFromTheirSizeAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Frame frame;
+    Frame frame = Filled(c.width, c.height, 3);
     frame.screenWidth = c.screenWidth;
     frame.screenHeight = c.screenHeight;
-    frame.width = c.width;
-    frame.height = c.height;
-    frame.globalColors = kFour;
-    frame.indexes.assign(static_cast<std::size_t>(c.width) * c.height, 3);
     HBITMAP bitmap = platform::LoadGifPicture(Saved(frame));
     if (!c.loads) {
       EXPECT_EQ(bitmap, nullptr);
@@ -248,11 +251,7 @@ TEST_F(DrawingPictureTest, OversizedPicturesAreRefusedFromTheirSizeAlone) {
 }
 
 TEST_F(DrawingPictureTest, GamePathsNameFilesOfTheGameFolder) {
-  Frame frame;
-  frame.screenWidth = frame.width = 5;
-  frame.screenHeight = frame.height = 7;
-  frame.globalColors = kFour;
-  frame.indexes.assign(35, 3);
+  const Frame frame = Filled(5, 7, 3);
   Saved(frame, "tirvo.gif");
   HBITMAP bitmap = SHLoadImageFile(u"\\Program Files\\Tirvo\\tirvo.gif");
   ASSERT_NE(bitmap, nullptr);

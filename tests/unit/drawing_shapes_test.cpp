@@ -5,6 +5,7 @@
 
 #include "platform/core/drawing/gdi.h"
 #include "platform/include/drawing.h"
+#include "tests/support/paper.h"
 
 // Each kind of drawing object is a type of its own; any of them goes where
 // any object is taken.
@@ -18,16 +19,9 @@ namespace {
 
 constexpr std::uint32_t kPaper = 0x808080;
 
-class DrawingShapesTest : public ::testing::Test {
+class DrawingShapesTest : public testing_support::PaperTest {
  protected:
-  void SetUp() override {
-    bitmap = platform::CreateBitmapObject(32, 24, kPaper);
-    dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, bitmap);
-  }
-  void TearDown() override { platform::ResetDrawingObjects(); }
-
-  platform::Surface& Pixels() { return platform::AsBitmap(bitmap)->surface; }
+  void SetUp() override { Lay(32, 24, kPaper); }
 
   // A picture whose every pixel tells where it came from.
   HBITMAP Numbered(int width, int height) {
@@ -38,9 +32,6 @@ class DrawingShapesTest : public ::testing::Test {
     }
     return picture;
   }
-
-  HBITMAP bitmap = nullptr;
-  HDC dc = nullptr;
 };
 
 TEST_F(DrawingShapesTest, FreshSurfaceHasTheDefaultsTheGameDrawsWith) {

@@ -3,6 +3,7 @@
 
 #include "platform/core/drawing/gdi.h"
 #include "platform/include/drawing.h"
+#include "tests/support/paper.h"
 
 namespace {
 
@@ -12,21 +13,16 @@ constexpr COLORREF kBox = RGB(0, 0, 255);
 constexpr std::uint32_t kInkPixel = 0xFF0000;
 constexpr std::uint32_t kBoxPixel = 0x0000FF;
 
-class DrawingTextTest : public ::testing::Test {
+class DrawingTextTest : public testing_support::PaperTest {
  protected:
   void SetUp() override {
-    bitmap = platform::CreateBitmapObject(120, 40, kPaper);
-    dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, bitmap);
+    Lay(120, 40, kPaper);
     SetTextColor(dc, kInk);
     SetBkColor(dc, kBox);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     height = metrics.tmHeight;
   }
-  void TearDown() override { platform::ResetDrawingObjects(); }
-
-  const platform::Surface& Pixels() { return platform::AsBitmap(bitmap)->surface; }
   int Width(const char16_t* text, int count) {
     SIZE size{};
     GetTextExtentExPointW(dc, text, count, 0, nullptr, nullptr, &size);
@@ -52,8 +48,6 @@ class DrawingTextTest : public ::testing::Test {
     return count;
   }
 
-  HBITMAP bitmap = nullptr;
-  HDC dc = nullptr;
   int height = 0;
 };
 
@@ -104,8 +98,7 @@ TEST_F(DrawingTextTest, ClippedTextStaysInsideItsRectangle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::fill(platform::AsBitmap(bitmap)->surface.pixels.begin(),
-              platform::AsBitmap(bitmap)->surface.pixels.end(), kPaper);
+    std::fill(Pixels().pixels.begin(), Pixels().pixels.end(), kPaper);
     ExtTextOutW(dc, 10, 5, ETO_CLIPPED, &c.clip, u"HHHH", 4, nullptr);
     const RECT box{10, 5, 10 + width, 5 + height};
     const RECT drawn{std::max(box.left, c.clip.left), std::max(box.top, c.clip.top),

@@ -9,16 +9,14 @@
 #include "engine/countdown.h"
 #include "engine/game_state.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace enginetest {
 namespace {
 
-struct LevelCase {
-  const char* name;
+struct LevelCase : testing_support::NamedCase {
   int limit;
   int soundOn;
-
-  friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CountdownTest : public EngineTest, public ::testing::WithParamInterface<LevelCase> {};

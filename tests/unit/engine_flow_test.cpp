@@ -10,6 +10,7 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace enginetest {
 namespace {
@@ -82,13 +83,10 @@ TEST_F(EngineTest, NewGameAtBootStopsNoTimer) {
 
 // Enter in a result leads on to the next word; every fifth word of a game
 // brings a life back, with its own banner and the ding.
-struct NextWordCase {
-  const char* name;
+struct NextWordCase : testing_support::NamedCase {
   int gameNumber;
   int soundOn;
   bool bonus;
-
-  friend void PrintTo(const NextWordCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NextWordTest : public EngineTest, public ::testing::WithParamInterface<NextWordCase> {};

@@ -12,6 +12,7 @@
 #include "platform/core/system.h"
 #include "store/settings.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace enginetest {
 namespace {
@@ -22,14 +23,11 @@ std::vector<CellMark> RowMarks(int row) {
 
 std::u16string RowLetters(int row) { return std::u16string(GameState.letters[row], 5); }
 
-struct JudgeCase {
-  const char* name;
+struct JudgeCase : testing_support::NamedCase {
   std::u16string word;
   std::u16string guess;
   std::vector<CellMark> marks;
   std::u16string clueRow;  // letters of row 0 after judging
-
-  friend void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class JudgingExampleTest : public EngineTest, public ::testing::WithParamInterface<JudgeCase> {};
@@ -87,14 +85,11 @@ struct ScoreStep {
   std::u16string typed;  // empty: let the row run out
 };
 
-struct ScoreCase {
-  const char* name;
+struct ScoreCase : testing_support::NamedCase {
   int limit;
   std::vector<ScoreStep> steps;
   int livesAfter;
   int scoreAdded;
-
-  friend void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ScoringTest : public EngineTest, public ::testing::WithParamInterface<ScoreCase> {};
@@ -140,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Lives: a row that runs out costs one, a failed word costs one, and a row
 // that runs out with one life left ends the game without being judged.
-struct LifeCase {
-  const char* name;
+struct LifeCase : testing_support::NamedCase {
   int lives;
   int wrongRowsFirst;    // full rows typed wrong before the row that decides
   bool lastRowTimesOut;  // otherwise it is typed wrong too
@@ -151,8 +145,6 @@ struct LifeCase {
   COLORREF bannerColor;
   const char* sound;  // the word's sound; null: none of them
   GamePhase phaseAfterResult;
-
-  friend void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LifeRuleTest : public EngineTest, public ::testing::WithParamInterface<LifeCase> {};
@@ -253,14 +245,11 @@ TEST_F(EngineTest, WordSoundsAreSilentWithTheSwitchOff) {
 }
 
 // The high score of the level is compared only at game over.
-struct HighScoreCase {
-  const char* name;
+struct HighScoreCase : testing_support::NamedCase {
   int level;
   int stored;
   int score;
   bool recorded;
-
-  friend void PrintTo(const HighScoreCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HighScoreTest : public EngineTest, public ::testing::WithParamInterface<HighScoreCase> {};

@@ -12,6 +12,7 @@
 #include "engine/word_list.h"
 #include "platform/include/text.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace enginetest {
 namespace {
@@ -41,14 +42,11 @@ std::string Fixture(const std::string& name) {
   return ReadBytes(std::string(TIRVO_SOURCE_DIR) + "/tests/fixtures/words/" + name);
 }
 
-struct ListCase {
-  const char* name;
+struct ListCase : testing_support::NamedCase {
   std::string fixture;              // the player's list: a fixture file, or "" for none
   std::vector<std::string> played;  // the words that reach the game
   int boxes;                        // word-list boxes shown
   const char* message;              // on standard error after the player's file name, or null
-
-  friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // With a shipped list of two words installed.
@@ -109,13 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 // Lines that are not words of five letters A to Z, wherever they stand.
-struct BadLineCase {
-  const char* name;
+struct BadLineCase : testing_support::NamedCase {
   std::string bytes;
   int line;
   const char* shown;  // the line as the message shows it
-
-  friend void PrintTo(const BadLineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadLineTest : public ShippedListTest, public ::testing::WithParamInterface<BadLineCase> {};

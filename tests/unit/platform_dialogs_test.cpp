@@ -22,12 +22,16 @@
 
 namespace {
 
-constexpr int kGo = 10;
-constexpr int kStop = 11;
-constexpr int kFirst = 20;
-constexpr int kSecond = 21;
-constexpr int kThird = 22;
-constexpr int kOther = 30;
+// Control ids. The first radio group's are a run of numbers, as
+// CheckRadioButton takes a group.
+enum ControlId : int {
+  kGo = 10,
+  kStop,
+  kFirst = 20,
+  kSecond,
+  kThird,
+  kOther = 30,
+};
 
 // A dialog of our own: text, two push buttons (Go is the default), a radio
 // group of three in a group box, and a lone radio button of a second group.

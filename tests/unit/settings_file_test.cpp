@@ -10,6 +10,7 @@
 #include "engine/game_state.h"
 #include "store/settings.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/named_case.h"
 
 namespace enginetest {
 namespace {
@@ -34,13 +35,10 @@ struct Loaded {
   int rowTimeLimit;
 };
 
-struct LoadCase {
-  const char* name;
+struct LoadCase : testing_support::NamedCase {
   bool fileExists;
   std::string bytes;
   Loaded expected;
-
-  friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SettingsLoadTest : public EngineTest, public ::testing::WithParamInterface<LoadCase> {};
@@ -185,13 +183,10 @@ TEST_F(EngineTest, SavedSettingsComeBackUnchangedAtTheNextStart) {
 
 // A save that can't be completed says so once, keeps what was on disk
 // untouched and keeps the values in memory.
-struct FailedSaveCase {
-  const char* name;
+struct FailedSaveCase : testing_support::NamedCase {
   // Puts something in the way of the save and returns the paths whose bytes
   // must not change.
   std::vector<std::filesystem::path> (*arrange)(const std::filesystem::path& playerFolder);
-
-  friend void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SettingsFailedSaveTest : public EngineTest,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/drawing/fonts.h"
 #include "platform/core/system.h"
@@ -356,8 +357,28 @@ using platform::AsPen;
 using platform::LiveContext;
 
 namespace {
+
 constexpr COLORREF kInvalidColor = 0xFFFFFFFF;
+
+// The text and background settings of a device context: each Set call puts
+// a new value in and returns the one it had, each Get call reads it; on a dead
+// context both give the failure value.
+template <typename Value>
+Value SwapSetting(HDC dc, Value DeviceContext::*setting, Value value, Value failure) {
+  DeviceContext* context = LiveContext(dc);
+  if (context == nullptr) return failure;
+  const Value previous = context->*setting;
+  context->*setting = value;
+  return previous;
 }
+
+template <typename Value>
+Value ReadSetting(HDC dc, Value DeviceContext::*setting, Value failure) {
+  DeviceContext* context = LiveContext(dc);
+  return context != nullptr ? context->*setting : failure;
+}
+
+}  // namespace
 
 HDC GetDC(HWND window) {
   return platform::CreateWindowContext(window, DeviceContext::Kind::Window);
@@ -419,24 +440,20 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 
 HGDIOBJ GetStockObject(int which) {
   platform::StockObjects& stock = platform::Stock();
-  switch (which) {
-    case WHITE_BRUSH:
-      return &stock.whiteBrush;
-    case BLACK_BRUSH:
-      return &stock.blackBrush;
-    case NULL_BRUSH:
-      return &stock.nullBrush;
-    case WHITE_PEN:
-      return &stock.whitePen;
-    case BLACK_PEN:
-      return &stock.blackPen;
-    case NULL_PEN:
-      return &stock.nullPen;
-    case SYSTEM_FONT:
-      return stock.systemFont.face ? &stock.systemFont : nullptr;
-    default:
-      return nullptr;
+  // The system font is there only when a face was found for it.
+  const std::pair<int, HGDIOBJ> numbered[] = {
+      {WHITE_BRUSH, &stock.whiteBrush},
+      {BLACK_BRUSH, &stock.blackBrush},
+      {NULL_BRUSH, &stock.nullBrush},
+      {WHITE_PEN, &stock.whitePen},
+      {BLACK_PEN, &stock.blackPen},
+      {NULL_PEN, &stock.nullPen},
+      {SYSTEM_FONT, stock.systemFont.face ? &stock.systemFont : nullptr},
+  };
+  for (const auto& [number, object] : numbered) {
+    if (number == which) return object;
   }
+  return nullptr;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
@@ -490,37 +507,22 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
-  DeviceContext* context = LiveContext(dc);
-  if (context == nullptr) return kInvalidColor;
-  const COLORREF previous = context->textColor;
-  context->textColor = color & 0x00FFFFFF;
-  return previous;
+  return SwapSetting(dc, &DeviceContext::textColor, color & 0x00FFFFFF, kInvalidColor);
 }
 
-COLORREF GetTextColor(HDC dc) {
-  DeviceContext* context = LiveContext(dc);
-  return context != nullptr ? context->textColor : kInvalidColor;
-}
+COLORREF GetTextColor(HDC dc) { return ReadSetting(dc, &DeviceContext::textColor, kInvalidColor); }
 
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-  DeviceContext* context = LiveContext(dc);
-  if (context == nullptr) return kInvalidColor;
-  const COLORREF previous = context->backgroundColor;
-  context->backgroundColor = color & 0x00FFFFFF;
-  return previous;
+  return SwapSetting(dc, &DeviceContext::backgroundColor, color & 0x00FFFFFF, kInvalidColor);
 }
 
 COLORREF GetBkColor(HDC dc) {
-  DeviceContext* context = LiveContext(dc);
-  return context != nullptr ? context->backgroundColor : kInvalidColor;
+  return ReadSetting(dc, &DeviceContext::backgroundColor, kInvalidColor);
 }
 
 int SetBkMode(HDC dc, int mode) {
-  DeviceContext* context = LiveContext(dc);
-  if (context == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  const int previous = context->backgroundMode;
-  context->backgroundMode = mode;
-  return previous;
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return SwapSetting(dc, &DeviceContext::backgroundMode, mode, 0);
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {

@@ -245,14 +245,26 @@ SIZE BaseUnits() {
   return SIZE{std::max<LONG>(1, metrics.tmAveCharWidth), std::max<LONG>(1, metrics.tmHeight)};
 }
 
+// Where a dialog or a control (a DLGTEMPLATE or a DLGITEMTEMPLATE) stands
+// and how large it is, in pixels of the base units: a dialog unit is a
+// quarter of the character width across and an eighth of the character
+// height down.
+template <typename Frame>
+RECT InPixels(const Frame& frame, SIZE base) {
+  const LONG left = frame.x * base.cx / 4;
+  const LONG top = frame.y * base.cy / 8;
+  return RECT{left, top, left + frame.cx * base.cx / 4, top + frame.cy * base.cy / 8};
+}
+
 void CreateControls(HWND dialog, const DLGTEMPLATE& dialogTemplate, HINSTANCE instance, SIZE base) {
   for (int i = 0; i < dialogTemplate.itemCount; ++i) {
     const DLGITEMTEMPLATE& item = dialogTemplate.items[i];
     const bool textIsNumber = IS_INTRESOURCE(item.text);
+    const RECT place = InPixels(item, base);
     HWND control = CreateWindowExW(
         item.exStyle, item.className, textIsNumber ? nullptr : item.text, item.style | WS_CHILD,
-        item.x * base.cx / 4, item.y * base.cy / 8, item.cx * base.cx / 4, item.cy * base.cy / 8,
-        dialog, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)), instance, nullptr);
+        place.left, place.top, place.right - place.left, place.bottom - place.top, dialog,
+        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)), instance, nullptr);
     if (control == nullptr) {
       continue;
     }
@@ -353,8 +365,9 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const DLGTEMPLATE* dialogTem
   const SIZE base = BaseUnits();
   const int workWidth = kWorkArea.right - kWorkArea.left;
   const int workHeight = kWorkArea.bottom - kWorkArea.top;
-  const int width = std::min(workWidth, dialogTemplate->cx * base.cx / 4);
-  const int height = std::min(workHeight, dialogTemplate->cy * base.cy / 8);
+  const RECT size = InPixels(*dialogTemplate, base);
+  const int width = std::min<int>(workWidth, size.right - size.left);
+  const int height = std::min<int>(workHeight, size.bottom - size.top);
   const int left = kWorkArea.left + (workWidth - width) / 2;
   const int top = kWorkArea.top + (workHeight - height) / 2;
   DialogRun run;

@@ -38,12 +38,8 @@ constexpr WORD kButtonDropDown = 0x08;
 
 constexpr COLORREF kBarOpen = RGB(72, 104, 176);
 
-struct BarButton {
-  std::u16string label;
-  WORD command = 0;
-  bool enabled = true;
-  bool dropDown = false;
-  int popup = -1;  // index into the menu's popups
+// A button of the description, placed on the bar.
+struct BarButton : MenuBarDescription::Button {
   RECT rect{};
 };
 
@@ -650,16 +646,9 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
   // the right end.
   int x = 0;
   for (const MenuBarDescription::Button& described : description->buttons) {
-    BarButton button;
-    button.label = described.label;
-    button.command = described.command;
-    button.enabled = described.enabled;
-    button.dropDown = described.dropDown;
-    button.popup = described.popup;
-    const int width = chrome::Measure(button.label, true).cx + 2 * kButtonPadding;
-    button.rect = RECT{x, 0, x + width, kBarHeight};
+    const int width = chrome::Measure(described.label, true).cx + 2 * kButtonPadding;
+    state->buttons.push_back(BarButton{described, RECT{x, 0, x + width, kBarHeight}});
     x += width;
-    state->buttons.push_back(std::move(button));
   }
   const int barWidth = kMenuBarArea.right - kMenuBarArea.left;
   state->keyboardButton = RECT{barWidth - kKeyboardButtonWidth, 0, barWidth, kBarHeight};

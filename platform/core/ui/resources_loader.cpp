@@ -30,11 +30,6 @@ struct IconObject {
 
 namespace {
 
-// Resource type numbers, as MAKEINTRESOURCEW gives them.
-constexpr WORD kStringType = 6;
-constexpr WORD kAcceleratorType = 9;
-constexpr WORD kIconGroupType = 14;
-
 // Menus alive now, so a stale handle is refused rather than followed.
 std::unordered_set<const MenuObject*>& LiveMenus() {
   static auto* menus = new std::unordered_set<const MenuObject*>();  // lives for the process
@@ -74,7 +69,7 @@ bool IsLiveMenu(HMENU menu) { return menu != nullptr && LiveMenus().count(menu) 
 
 const ICONGROUP* ProgramIcon() {
   for (int i = 0; i < GameResourceCount; ++i) {
-    if (GameResources[i].type == kIconGroupType) {
+    if (GameResources[i].type == RESOURCE_TYPE_GROUP_ICON) {
       return static_cast<const ICONGROUP*>(GameResources[i].data);
     }
   }
@@ -137,7 +132,8 @@ HGLOBAL LoadResource(HMODULE, HRSRC resource) {
 DWORD SizeofResource(HMODULE, HRSRC resource) { return resource != nullptr ? resource->size : 0; }
 
 int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int size) {
-  const ResourceEntry* entry = id <= 0xFFFF ? Find(kStringType, static_cast<WORD>(id)) : nullptr;
+  const ResourceEntry* entry =
+      id <= 0xFFFF ? Find(RESOURCE_TYPE_STRING, static_cast<WORD>(id)) : nullptr;
   if (buffer == nullptr || size <= 0) {
     return 0;
   }
@@ -153,7 +149,7 @@ int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int size) {
 }
 
 HACCEL LoadAcceleratorsW(HINSTANCE, LPCWSTR name) {
-  const ResourceEntry* entry = Find(kAcceleratorType, NumberOf(name));
+  const ResourceEntry* entry = Find(RESOURCE_TYPE_ACCELERATOR, NumberOf(name));
   if (entry == nullptr) {
     return nullptr;
   }
@@ -200,7 +196,7 @@ int TranslateAcceleratorW(HWND window, HACCEL table, MSG* message) {
 }
 
 HICON LoadIconW(HINSTANCE, LPCWSTR name) {
-  const ResourceEntry* entry = Find(kIconGroupType, NumberOf(name));
+  const ResourceEntry* entry = Find(RESOURCE_TYPE_GROUP_ICON, NumberOf(name));
   if (entry == nullptr) {
     return nullptr;
   }
