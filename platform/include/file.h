@@ -14,8 +14,6 @@ constexpr DWORD CREATE_ALWAYS = 2;
 constexpr DWORD OPEN_EXISTING = 3;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 
-struct SECURITY_ATTRIBUTES;
-
 // Opens a file of the game's folder; INVALID_HANDLE_VALUE when it can't.
 // A file opened with CREATE_ALWAYS is written beside the old one and replaces
 // it only at CloseHandle.

@@ -42,8 +42,6 @@ constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
-struct SECURITY_ATTRIBUTES;
-
 // Opens a key that exists (its file is there).
 LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD options, REGSAM access, HKEY* key);
 // Opens a key, making it when missing; its file is written with the first

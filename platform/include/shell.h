@@ -85,7 +85,6 @@ HBITMAP SHLoadImageFile(LPCWSTR path);
 
 struct PROCESS_INFORMATION;
 struct STARTUPINFOW;
-struct SECURITY_ATTRIBUTES;
 
 // Starts a program with an argument string. "peghelp.exe" stands for the
 // help viewer, which shows the game's help page at the given topic.

@@ -44,6 +44,10 @@ struct SIZE {
   LONG cy;
 };
 
+// Security descriptions the file, registry and process calls take; the game
+// always passes null, and the platform never looks inside one.
+struct SECURITY_ATTRIBUTES;
+
 // Drawing objects. Each kind is a type of its own, so that a font cannot be
 // passed where a brush is wanted, and each is a GdiObject, which the calls
 // that take any object accept (SelectObject, DeleteObject, GetObjectW). Only

@@ -67,6 +67,15 @@ async function sameAsDesktopOn(tab, png, what) {
   assert.equal(differing, 0, `${what}: ${differing} pixels differ from the desktop's, the first at ${first}`);
 }
 
+// The player's own list chosen with "Use my own words..."; the page starts the game again.
+async function useOwnWords(name, text) {
+  await Promise.all([
+    page.waitForNavigation(),
+    page.setInputFiles('#words-file', { name, mimeType: 'text/plain', buffer: Buffer.from(text) }),
+  ]);
+  await settled(page);
+}
+
 // Pixels of a colour in a box of the canvas.
 async function countColour(box, test) {
   return page.evaluate(([[x, y, w, h], source]) => {
@@ -108,12 +117,7 @@ await check('an idle page runs no code', async () => {
 });
 
 await check('the player\'s own one-word list is used and a word is played', async () => {
-  await Promise.all([
-    page.waitForNavigation(),
-    page.setInputFiles('#words-file', { name: 'one-word.txt', mimeType: 'text/plain',
-                                        buffer: Buffer.from('crane\r\n') }),
-  ]);
-  await settled(page);
+  await useOwnWords('one-word.txt', 'crane\r\n');
   await page.keyboard.press('Enter');  // Yes: ready to rumble
   await page.keyboard.type('crane');
   await settled(page);
@@ -157,12 +161,7 @@ await check('an unusable list of the player\'s is said and the shipped words are
   const warnings = [];
   const listen = (message) => { if (message.type() === 'warning') warnings.push(message.text()); };
   page.on('console', listen);
-  await Promise.all([
-    page.waitForNavigation(),
-    page.setInputFiles('#words-file', { name: 'bad.txt', mimeType: 'text/plain',
-                                        buffer: Buffer.from('HELLO\nxyz\n') }),
-  ]);
-  await settled(page);
+  await useOwnWords('bad.txt', 'HELLO\nxyz\n');
   page.off('console', listen);
   await sameAsDesktop(path.join(badList, 'bad.png'), 'the box about the list');
   assert.ok(warnings.some((w) => w.includes('tirvowords.txt:2: "xyz" is not a word of five letters')),
@@ -180,12 +179,7 @@ await check('Help opens the help page in a new tab', async () => {
 });
 
 await check('with Pause when I leave ticked, leaving the tab holds the row\'s clock', async () => {
-  await Promise.all([
-    page.waitForNavigation(),
-    page.setInputFiles('#words-file', { name: 'one-word.txt', mimeType: 'text/plain',
-                                        buffer: Buffer.from('crane\n') }),
-  ]);
-  await settled(page);
+  await useOwnWords('one-word.txt', 'crane\n');
   // No to the welcome box; Options, More Options..., the third box, Done; Game, New.
   for (const key of ['n', 'Alt+o', 'm', 'Tab', 'Tab', 'Space', 'Enter', 'Alt+g', 'n']) {
     await page.keyboard.press(key);
