@@ -5,17 +5,20 @@
 #include <utility>
 
 #include "platform/core/backend.h"
-#include "platform/core/drawing/gdi.h"
 
 namespace platform {
 
 namespace {
-System* systemState = new System();  // lives for the whole process
-}
+// The one state. It lives for the whole process (never destroyed, so that
+// nothing depends on the order in which static objects go at exit).
+System* systemState = new System();
+}  // namespace
 
 System& Sys() { return *systemState; }
 
 HINSTANCE ProgramInstance() {
+  // Only its address matters: the one handle of the program, the same
+  // across resets of the platform.
   static ModuleObject instance;
   return &instance;
 }
@@ -25,7 +28,6 @@ void ResetSystem() {
   // left out. The old state goes only once the new one is in place: whatever
   // its windows free on the way out finds a consistent system.
   System old = std::exchange(Sys(), System{});
-  ResetDrawingObjects();
 }
 
 WindowObject* Live(HWND window) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -58,6 +59,35 @@ struct NavigationBarState {
 
 // A popup of the menu bar while it runs (menu_bar.cpp).
 struct PopupState;
+
+// A file open through CreateFileW (os/files.cpp). Destroying it closes it
+// and throws away what a save wrote and had not yet put in place.
+struct OpenFile;
+// A fault a test asks the file service to pretend (os/folders.h); the first,
+// None, when value-initialised.
+enum class FileFault;
+
+// The file service's state (os/files.cpp, os/folders.cpp).
+struct FileState {
+  std::map<HANDLE, std::shared_ptr<OpenFile>> open;
+  FileFault fault{};
+  // Steps of a save left before the process is killed (0: never), for the
+  // test that stops a save at every step.
+  int stepsBeforeKill = 0;
+  // Whether the left-overs of interrupted saves have been cleared since the
+  // start: the first use of the files after a reset clears them.
+  bool sweptTemporaries = false;
+};
+
+// The drawing objects the program made and the device contexts, alive and
+// kept for reuse so that a paint pass allocates nothing once the first few
+// have been made (drawing/gdi.cpp). Contexts are held by shared pointers, so
+// that this header needs only the name of their type.
+struct DrawingState {
+  std::unordered_map<GdiObject*, std::unique_ptr<GdiObject>> objects;
+  std::vector<std::shared_ptr<DeviceContext>> contexts;
+  std::vector<std::shared_ptr<DeviceContext>> spare;
+};
 
 struct Timer {
   HWND window = nullptr;
@@ -135,6 +165,16 @@ struct System {
   PopupState* openPopup = nullptr;
   // The state of the game's random numbers (rand, srand).
   std::uint32_t randomState = 1;
+  // Drawing objects and device contexts.
+  DrawingState drawing;
+  // Menus alive now, so that a stale handle is refused rather than followed
+  // (ui/resources_loader.cpp).
+  std::unordered_set<const MenuObject*> liveMenus;
+  // Open files and the faults a test injects.
+  FileState files;
+  // The installed data folder a test chose (os/folders.cpp); empty: the one
+  // beside the program.
+  std::string dataFolder;
 };
 
 System& Sys();
