@@ -14,6 +14,7 @@
 #include "engine/countdown.h"
 #include "engine/game_state.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/message_loop.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/headless/driver.h"
 #include "platform/include/drawing.h"

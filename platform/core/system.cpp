@@ -134,18 +134,6 @@ void BringToTop(HWND window) {
 
 void MarkScreenDirty() { Sys().screenDirty = true; }
 
-void PresentScreen() {
-  System& sys = Sys();
-  if (!sys.screenDirty) {
-    return;
-  }
-  ComposeScreen();
-  sys.screenDirty = false;
-  if (CurrentBackend().display != nullptr) {
-    CurrentBackend().display->Present(sys.screen);
-  }
-}
-
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 RECT Intersect(const RECT& a, const RECT& b) {

@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/core/drawing/surface.h"
+#include "platform/core/surface.h"
 #include "platform/include/window.h"
 
 namespace platform {
@@ -208,22 +208,12 @@ void Activate(HWND window);
 void BringToTop(HWND window);
 // Marks the screen for composing before the next wait.
 void MarkScreenDirty();
-// Composes the device screen from the top-level windows and shows it.
-void ComposeScreen();
-void PresentScreen();
 
 // Whether a message is one of the keyboard's (down, up, character, with Alt).
 bool IsKeyMessage(UINT message);
 
-// What a modal window does with a message before it is dispatched: true when
-// it has dealt with it. A key message it takes types no character.
-using ModalFilter = std::function<bool(const MSG& message)>;
-
-// The nested message loop of every box, dialog and popup: runs until done()
-// is true or the quit message comes (which is posted again for the outer
-// loop). Each message goes to the filter first, when there is one, then is
-// translated and dispatched. Returns false on quit.
-bool RunModalLoop(const std::function<bool()>& done, const ModalFilter& filter = nullptr);
+// A message for a window, stamped with the tick count.
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Keeps a modal window's owner disabled for the life of the scope: on leaving
 // it, the owner is enabled again (when it was enabled before) and the modal

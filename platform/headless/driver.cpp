@@ -13,6 +13,7 @@
 #include "platform/core/os/folders.h"
 #include "platform/core/system.h"
 #include "platform/core/ui/controls.h"
+#include "platform/core/ui/message_loop.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/headless/png_writer.h"
 #include "platform/include/window.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/drawing/surface.h"
+#include "platform/core/surface.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/types.h"
 
