@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/core/surface.h"
 #include "platform/include/window.h"
 
@@ -236,9 +237,7 @@ RECT Intersect(const RECT& a, const RECT& b);
 RECT Union(const RECT& a, const RECT& b);
 bool Contains(const RECT& r, int x, int y);
 
-// A UTF-16 string as UTF-8, and back.
-std::string ToUtf8(const std::u16string& text);
-std::u16string FromUtf8(const std::string& text);
+// ToUtf8 and FromUtf8 are in backend.h, since the backends convert text too.
 std::u16string ToU16(LPCWSTR text);
 
 }  // namespace platform

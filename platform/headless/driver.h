@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/core/backend.h"
-#include "platform/core/surface.h"
 #include "platform/include/types.h"
 
 namespace headless {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/surface.h"
+#include "platform/core/backend.h"
 
 namespace headless {
 

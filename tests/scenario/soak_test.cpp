@@ -18,6 +18,7 @@
 
 #include "engine/game_state.h"
 #include "platform/core/system.h"
+#include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/controls.h"
 #include "platform/core/ui/shell_services.h"

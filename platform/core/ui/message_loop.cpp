@@ -12,6 +12,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/system.h"
+#include "platform/core/test_backend.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
@@ -146,6 +147,11 @@ void Place(Surface& screen, const Surface& picture, const RECT& at) {
 }
 
 }  // namespace
+
+const Surface& ComposedScreen() {
+  ComposeScreen();
+  return Sys().screen;
+}
 
 void ComposeScreen() {
   System& system = Sys();

@@ -6,7 +6,6 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/drawing/gdi.h"
-#include "platform/core/drawing/icon_pixels.h"
 #include "platform/core/system.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/include/resources.h"
