@@ -8,7 +8,9 @@
 
 namespace platform {
 
-int RunGame(LPWSTR commandLine) { return WinMain(ProgramInstance(), nullptr, commandLine, SW_SHOW); }
+int RunGame(LPWSTR commandLine) {
+  return WinMain(ProgramInstance(), nullptr, commandLine, SW_SHOW);
+}
 
 int RunGameWith(const Backend& backend, int argc, char** argv) {
   std::string line;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/core/drawing/fonts.h"
@@ -48,11 +50,12 @@ struct StockObjects {
     return {&whiteBrush, &blackBrush, &nullBrush,      &whitePen,     &blackPen,
             &nullPen,    &systemFont, &boldSystemFont, &defaultBitmap};
   }
-  bool Holds(const GdiObject* object) {
-    for (GdiObject* stock : All()) {
-      if (stock == object) return true;
-    }
-    return false;
+  // Whether a handle is one of these: its address lies inside this record
+  // (a stale handle is never followed to ask).
+  bool Holds(const GdiObject* object) const {
+    const auto* at = reinterpret_cast<const unsigned char*>(object);
+    const auto* first = reinterpret_cast<const unsigned char*>(this);
+    return std::less_equal<>()(first, at) && std::less<>()(at, first + sizeof *this);
   }
 };
 
@@ -62,15 +65,6 @@ struct StockObjects {
 StockObjects& Stock() {
   static StockObjects stock;
   return stock;
-}
-
-// A context holds an object selected into it: an object the program made
-// can't be deleted while a context holds it.
-void Hold(GdiObject* object) {
-  if (object != nullptr && !object->stock) ++object->selectedCount;
-}
-void Release(GdiObject* object) {
-  if (object != nullptr && !object->stock) --object->selectedCount;
 }
 
 GdiObject* Valid(HGDIOBJ object) {
@@ -178,10 +172,10 @@ bool Copy(DeviceContext& destination, const RECT& target, DeviceContext& source,
   if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
   Surface& to = *destination.surface;
   const Surface* from = source.surface;
-  Surface snapshot;
+  std::optional<Surface> snapshot;
   if (from == &to) {
     snapshot = to;  // copying within one surface reads the picture as it was
-    from = &snapshot;
+    from = &*snapshot;
   }
   const int originX = sourceX + source.originX;
   const int originY = sourceY + source.originY;
@@ -279,7 +273,10 @@ void DestroyContext(HDC dc) {
   auto found = std::find_if(drawing.contexts.begin(), drawing.contexts.end(),
                             [dc](const auto& context) { return context.get() == dc; });
   if (found == drawing.contexts.end()) return;
-  for (HGDIOBJ object : {dc->font, dc->brush, dc->pen, dc->bitmap}) Release(object);
+  // An object the program made can't be deleted while a context holds it.
+  for (HGDIOBJ object : {dc->font, dc->brush, dc->pen, dc->bitmap}) {
+    if (object != nullptr && !object->stock) --object->selectedCount;
+  }
   if (dc->kind != DeviceContext::Kind::Memory) MarkScreenDirty();
   std::shared_ptr<DeviceContext> context = std::move(*found);
   *found = std::move(drawing.contexts.back());
@@ -393,8 +390,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   }
   HGDIOBJ previous = *slot;
   if (previous == valid) return previous;
-  platform::Release(previous);
-  platform::Hold(valid);
+  if (previous != nullptr && !previous->stock) --previous->selectedCount;
+  if (!valid->stock) ++valid->selectedCount;
   *slot = valid;
   if (valid->kind == GdiObject::Kind::Bitmap) {
     platform::SelectBitmap(*context, static_cast<platform::BitmapObject*>(valid));
