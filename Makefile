@@ -1,5 +1,5 @@
 # Convenience entry points. Each target installs missing Debian packages first.
-.PHONY: all deps configure build game run test sanitize fuzz check-layers format check-format bench-desktop install deb clean
+.PHONY: all deps configure build game run test sanitize fuzz check-layers format check-format bench-desktop install deb clean web serve-web test-web
 
 # Where `make install` puts the game; DESTDIR, when set, is put before it.
 PREFIX ?= /usr/local
@@ -43,6 +43,26 @@ fuzz:
 	cmake --build --preset fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz
 
+# The game in the browser, into build-web/: the desktop build makes the
+# glyphs, the picture and the icons (build/web-data, build/web-icons), then
+# Emscripten builds the game (build-web-cmake/ holds its objects).
+web:
+	@scripts/install-deps web
+	cmake --preset default
+	cmake --build --preset default --target tirvo_web_data tirvo-script
+	cmake --preset web
+	cmake --build --preset web
+
+# The site on http://localhost:8000/ (WEB_PORT=... for another port).
+WEB_PORT ?= 8000
+serve-web: web
+	cd build-web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The browser tests: Debian's chromium driven by playwright-core (tests/web).
+test-web: web
+	cd tests/web && npm ci --no-audit --no-fund
+	node tests/web/run-tests.mjs
+
 # Game code may include only the platform's own headers.
 check-layers:
 	@scripts/check-layers
@@ -66,4 +86,4 @@ deb: game
 	lintian --fail-on error build/tirvo_*.deb
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-fuzz-coverage
+	rm -rf build build-sanitize build-fuzz build-fuzz-coverage build-web build-web-cmake

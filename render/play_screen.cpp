@@ -7,9 +7,11 @@
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
 #include "render/high_scores.h"
+#include "render/keyboard_marks.h"
 #include "render/palette.h"
 #include "render/primitives.h"
 #include "shell/shell_fields.h"
+#include "store/options.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ void OnPaint(HWND window) {
       break;
   }
   EndPaint(window, &paint);
+  ShowKeyboardMarks();
 }
 
 void DrawStatusLine(HWND window) {
@@ -79,9 +82,13 @@ void DrawBoard(HWND window, HDC dc) {
     for (int j = 0; j < Columns(); ++j) {
       penX = CellX(j);
       penY = CellY(i);
-      const COLORREF color = MarkColor(GameState.marks[i][j]);
-      DrawCellFrame(dc, penX - 2, penY - 2, penX + W, penY + H + 2);
-      DrawCellLetter(dc, GameState.letters[i][j], color);
+      if (OptionOn(OPTION_HIGH_CONTRAST)) {
+        DrawContrastCell(dc, penX - 2, penY - 2, penX + W, penY + H + 2, GameState.letters[i][j],
+                         GameState.marks[i][j]);
+      } else {
+        DrawCellFrame(dc, penX - 2, penY - 2, penX + W, penY + H + 2);
+        DrawCellLetter(dc, GameState.letters[i][j], MarkColor(GameState.marks[i][j]));
+      }
       // The row's annotation goes on top of its cells wherever they meet.
       if (i == 0) {
         DrawScore(dc, GameState.score);

@@ -7,6 +7,7 @@
 #include "platform/include/window.h"
 #include "render/palette.h"
 #include "shell/shell_fields.h"
+#include "store/options.h"
 
 HFONT systemFont;
 HFONT boldFont;
@@ -25,15 +26,39 @@ constexpr int NUMBER_TEXT_SIZE = 32;
 void DrawBoldText(HDC dc, int x, int y, LPCWSTR text, int length, COLORREF textColor,
                   COLORREF background) {
   const HGDIOBJ previousFont = SelectObject(dc, boldFont);
-  const COLORREF previousText = SetTextColor(dc, textColor);
-  const COLORREF previousBackground = SetBkColor(dc, background);
+  const COLORREF previousText = SetTextColor(dc, ShownColor(textColor));
+  const COLORREF previousBackground = SetBkColor(dc, ShownColor(background));
   ExtTextOutW(dc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
   SetTextColor(dc, previousText);
   SetBkColor(dc, previousBackground);
   SelectObject(dc, previousFont);
 }
 
+// Fills a rectangle with a colour, through a brush of its own.
+void FillWith(HDC dc, const RECT& rect, COLORREF color) {
+  HBRUSH brush = CreateSolidBrush(color);
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+}
+
 }  // namespace
+
+COLORREF ShownColor(COLORREF designColor) {
+  if (!OptionOn(OPTION_HIGH_CONTRAST)) {
+    return designColor;
+  }
+  switch (designColor) {
+    case CLR_BLUE:
+      return HC_NAVY;
+    case CLR_RED:
+    case CLR_ORANGE:
+      return HC_AMBER;
+    case CLR_GREEN:
+      return HC_SKY;
+    default:
+      return designColor;
+  }
+}
 
 bool CreateBoldFont() {
   if (systemFont == nullptr) {
@@ -74,8 +99,8 @@ void DrawTextAt(HWND window, LPCWSTR text, int x, int y, COLORREF background, CO
   const RECT box = MeasureTextRect(window, text, length, x, y);
   HDC dc = GetDC(window);
   const HGDIOBJ previousFont = SelectObject(dc, boldFont);
-  const COLORREF previousBackground = SetBkColor(dc, background);
-  const COLORREF previousText = SetTextColor(dc, textColor);
+  const COLORREF previousBackground = SetBkColor(dc, ShownColor(background));
+  const COLORREF previousText = SetTextColor(dc, ShownColor(textColor));
   ExtTextOutW(dc, x, y, ETO_CLIPPED, &box, text, static_cast<UINT>(length), nullptr);
   SetTextColor(dc, previousText);
   SetBkColor(dc, previousBackground);
@@ -113,6 +138,43 @@ void DrawCellLetter(HDC dc, WCHAR letter, COLORREF color) {
   const HGDIOBJ previousFont = SelectObject(dc, boldFont);
   const COLORREF previousText = SetTextColor(dc, color);
   ExtTextOutW(dc, penX, penY, 0, nullptr, text, 1, nullptr);
+  SetTextColor(dc, previousText);
+  SelectObject(dc, previousFont);
+}
+
+void DrawContrastCell(HDC dc, int left, int top, int right, int bottom, WCHAR letter,
+                      CellMark mark) {
+  Rectangle(dc, left, top, right, bottom);
+  COLORREF ink = HC_TYPED;
+  COLORREF paper = CLR_WHITE;
+  switch (mark) {
+    case Exact:
+      ink = CLR_WHITE;
+      paper = HC_NAVY;
+      FillWith(dc, RECT{left + 1, top + 1, right - 1, bottom - 1}, paper);
+      break;
+    case Present: {
+      ink = HC_PRESENT;
+      const int w = HC_FRAME_WIDTH;
+      FillWith(dc, RECT{left, top, right, top + w}, HC_PRESENT);
+      FillWith(dc, RECT{left, bottom - w, right, bottom}, HC_PRESENT);
+      FillWith(dc, RECT{left, top, left + w, bottom}, HC_PRESENT);
+      FillWith(dc, RECT{right - w, top, right, bottom}, HC_PRESENT);
+      break;
+    }
+    case Absent:
+      ink = HC_ABSENT;
+      break;
+    default:
+      break;
+  }
+  WCHAR text[2];
+  wsprintfW(text, u"%c", letter);
+  const HGDIOBJ previousFont = SelectObject(dc, boldFont);
+  const COLORREF previousText = SetTextColor(dc, ink);
+  const COLORREF previousBackground = SetBkColor(dc, paper);
+  ExtTextOutW(dc, penX, penY, 0, nullptr, text, 1, nullptr);
+  SetBkColor(dc, previousBackground);
   SetTextColor(dc, previousText);
   SelectObject(dc, previousFont);
 }

@@ -3,6 +3,7 @@
 // letters, the row arrow, and the stretched background picture.
 #pragma once
 
+#include "engine/game_state.h"
 #include "platform/include/drawing.h"
 #include "platform/include/types.h"
 
@@ -37,6 +38,12 @@ void DrawCellFrame(HDC dc, int left, int top, int right, int bottom);
 void DrawRowArrow(HDC dc, int x, int y);
 // The letter in its colour on the surface's background (white) at (penX, penY).
 void DrawCellLetter(HDC dc, WCHAR letter, COLORREF color);
+// A cell with high-contrast marks: the frame as DrawCellFrame draws it, then
+// by the mark an exact cell filled navy with its letter in white, a present
+// one in a thick orange frame with an orange letter, an absent letter grey
+// and one not judged yet black, at (penX, penY).
+void DrawContrastCell(HDC dc, int left, int top, int right, int bottom, WCHAR letter,
+                      CellMark mark);
 // Copies a source rectangle of the picture onto a destination rectangle of
 // the surface, stretched or shrunk to fit.
 void PaintBackground(HDC dc, HBITMAP picture, int x, int y, int width, int height, int sourceX,

@@ -9,6 +9,7 @@ constexpr WORD MENU_MAIN = 102;  // the menu, and the menu bar description
 constexpr WORD ACCEL_MAIN = 3;
 constexpr WORD DLG_ABOUT = 103;
 constexpr WORD DLG_SETTINGS = 106;
+constexpr WORD DLG_MORE_OPTIONS = 107;
 
 // Strings.
 constexpr UINT STR_APP_TITLE = 1;
@@ -28,6 +29,7 @@ constexpr WORD CMD_EXIT = 40012;
 constexpr WORD CMD_PAUSE = 40013;
 constexpr WORD CMD_SOUND = 40014;
 constexpr WORD CMD_ABORT = 40015;
+constexpr WORD CMD_MORE_OPTIONS = 40016;
 
 // Dialog controls.
 constexpr int CTL_ABOUT_CLOSE = 1001;
@@ -37,6 +39,9 @@ constexpr int CTL_LEVEL_NOVICE = 1010;
 constexpr int CTL_LEVEL_PLAYER = 1011;
 constexpr int CTL_LEVEL_PRO = 1012;
 constexpr int CTL_LEVEL_EXPERT = 1013;
+constexpr int CTL_HIGH_CONTRAST = 1020;
+constexpr int CTL_COLOUR_KEYBOARD = 1021;
+constexpr int CTL_PAUSE_WHEN_AWAY = 1022;
 
 // Texts of the maker that the welcome prompt and the About dialog show.
 inline constexpr char16_t MAKER_NAME[] = u"the Tirvo project";

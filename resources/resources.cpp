@@ -30,6 +30,8 @@ const MENUITEMTEMPLATE kOptionsItems[] = {
     {u"&Scores", CMD_SCORES, 0},
     {u"S&ettings", CMD_SETTINGS, 0},
     {u"S&ound", CMD_SOUND, 0},
+    {nullptr, 0, MF_SEPARATOR},
+    {u"&More Options...", CMD_MORE_OPTIONS, 0},
 };
 const MENUPOPUPTEMPLATE kPopups[] = {
     {u"Game", kGameItems, sizeof kGameItems / sizeof kGameItems[0]},
@@ -103,19 +105,37 @@ const DLGITEMTEMPLATE kSettingsItems[] = {
     {WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 15, 28, 102, 76, -1, u"BUTTON", u"Play Level"},
 };
 
-const DLGTEMPLATE kSettings = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    0,
-    0,
-    0,
-    136,
-    133,
-    u"Tirvo Settings",
-    u"System",
-    8,
-    kSettingsItems,
-    sizeof kSettingsItems / sizeof kSettingsItems[0],
+// A dialog in the layout of Settings: the same style, place, size and font.
+constexpr DLGTEMPLATE SettingsLikeDialog(LPCWSTR caption, const DLGITEMTEMPLATE* items, int count) {
+  return DLGTEMPLATE{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                     0,
+                     0,
+                     0,
+                     136,
+                     133,
+                     caption,
+                     u"System",
+                     8,
+                     items,
+                     count};
+}
+
+const DLGTEMPLATE kSettings = SettingsLikeDialog(u"Tirvo Settings", kSettingsItems,
+                                                 sizeof kSettingsItems / sizeof kSettingsItems[0]);
+
+// The options beyond the design's, in the style of the Settings dialog.
+const DLGITEMTEMPLATE kMoreOptionsItems[] = {
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 44, 13, 46, 8, -1, u"STATIC", u"More Options"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 34, 106, 10,
+     CTL_HIGH_CONTRAST, u"BUTTON", u"High-contrast marks"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 52, 106, 10,
+     CTL_COLOUR_KEYBOARD, u"BUTTON", u"Colour the keyboard"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 70, 106, 10,
+     CTL_PAUSE_WHEN_AWAY, u"BUTTON", u"Pause when I leave"},
 };
+
+const DLGTEMPLATE kMoreOptions = SettingsLikeDialog(
+    u"More Options", kMoreOptionsItems, sizeof kMoreOptionsItems / sizeof kMoreOptionsItems[0]);
 
 }  // namespace
 
@@ -129,6 +149,7 @@ const ResourceEntry GameResources[] = {
     {kTypeAccelerator, ACCEL_MAIN, kEnglishUS, kAccelerators, sizeof kAccelerators},
     {kTypeDialog, DLG_ABOUT, kEnglishUS, &kAbout, sizeof kAbout},
     {kTypeDialog, DLG_SETTINGS, kEnglishUS, &kSettings, sizeof kSettings},
+    {kTypeDialog, DLG_MORE_OPTIONS, kEnglishUS, &kMoreOptions, sizeof kMoreOptions},
     {kTypeGroupIcon, ICON_MAIN, kEnglishUS, &TirvoIconGroup, sizeof TirvoIconGroup},
 };
 

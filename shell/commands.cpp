@@ -18,6 +18,7 @@
 #include "resources/resource_ids.h"
 #include "shell/dialog_procs.h"
 #include "shell/shell_fields.h"
+#include "store/options.h"
 #include "store/settings.h"
 
 namespace {
@@ -25,6 +26,10 @@ namespace {
 constexpr LPCWSTR CAPTION_TIRVO = u" Tirvo";
 constexpr LPCWSTR CAPTION_ABOUT = u" About";
 constexpr LPCWSTR CAPTION_ABORT = u" Abort";
+
+// True while the About refusal is open: the one box behind which the row
+// keeps running down.
+bool rowRunsBehindBox = false;
 
 bool NoGameRunning() { return GameState.phase == Idle || GameState.phase == HighScores; }
 
@@ -54,7 +59,9 @@ void OnAbout(HWND window) {
     RunDialog(window, DLG_ABOUT, AboutDlgProc);
   } else {
     // The row keeps running down behind this box.
+    rowRunsBehindBox = true;
     MessageBoxW(window, u"Finish the game first", CAPTION_ABOUT, MB_OK);
+    rowRunsBehindBox = false;
   }
 }
 
@@ -86,6 +93,31 @@ void OnPause(HWND window) {
   StopRowTimer(window);
   MessageBoxW(window, u"Paused - OK to continue", CAPTION_TIRVO, MB_OK);
   RestartRowTimer(window);
+}
+
+// The options beyond the design's, open in every phase; a running row waits
+// while the dialog is open. The screen is painted again when its look changed.
+void OnMoreOptions(HWND window) {
+  const bool rowRuns = GameState.phase == Playing;
+  if (rowRuns) {
+    StopRowTimer(window);
+  }
+  const OptionsRecord before = PlayerOptions;
+  RunDialog(window, DLG_MORE_OPTIONS, MoreOptionsDlgProc);
+  bool changed = false;
+  for (int option = 0; option < OPTION_COUNT; ++option) {
+    changed = changed || PlayerOptions.on[option] != before.on[option];
+  }
+  if (changed) {
+    SaveOptions(window, before);
+  }
+  if (PlayerOptions.on[OPTION_HIGH_CONTRAST] != before.on[OPTION_HIGH_CONTRAST] ||
+      PlayerOptions.on[OPTION_COLOUR_KEYBOARD] != before.on[OPTION_COLOUR_KEYBOARD]) {
+    FullRepaint(window);
+  }
+  if (rowRuns && GameState.phase == Playing) {
+    RestartRowTimer(window);
+  }
 }
 
 void OnSound(HWND window) {
@@ -148,6 +180,9 @@ LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
     case CMD_ABORT:
       OnAbort(window);
       return 0;
+    case CMD_MORE_OPTIONS:
+      OnMoreOptions(window);
+      return 0;
     default:
       return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
   }
@@ -156,6 +191,17 @@ LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
 void OnInitMenuPopup(HMENU popup) {
   CheckMenuItem(popup, CMD_SOUND,
                 MF_BYCOMMAND | (GameState.soundOn != 0 ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void OnActivateApp(HWND window, bool active) {
+  // Only a running row is paused, and only while no box that holds its clock
+  // (a disabled window) is open: the About refusal holds none.
+  if (active || !OptionOn(OPTION_PAUSE_WHEN_AWAY) || GameState.phase != Playing) {
+    return;
+  }
+  if (IsWindowEnabled(window) || rowRunsBehindBox) {
+    OnPause(window);
+  }
 }
 
 void OnHelp(HWND) {

@@ -1,5 +1,5 @@
-// The About and Settings dialogs. Both fill the screen, show a Done button
-// in the navigation bar and lower the input panel.
+// The About, Settings and More Options dialogs. Each fills the screen, shows
+// a Done button in the navigation bar and lowers the input panel.
 #include "shell/dialog_procs.h"
 
 #include "engine/game_state.h"
@@ -7,6 +7,7 @@
 #include "platform/include/shell.h"
 #include "platform/include/window.h"
 #include "resources/resource_ids.h"
+#include "store/options.h"
 #include "store/settings.h"
 
 namespace {
@@ -29,6 +30,17 @@ const LevelButton LEVEL_BUTTONS[LEVEL_COUNT] = {
     {CTL_LEVEL_PLAYER, Player},
     {CTL_LEVEL_PRO, Pro},
     {CTL_LEVEL_EXPERT, Expert},
+};
+
+struct OptionBox {
+  int control;
+  GameOption option;
+};
+
+const OptionBox OPTION_BOXES[OPTION_COUNT] = {
+    {CTL_HIGH_CONTRAST, OPTION_HIGH_CONTRAST},
+    {CTL_COLOUR_KEYBOARD, OPTION_COLOUR_KEYBOARD},
+    {CTL_PAUSE_WHEN_AWAY, OPTION_PAUSE_WHEN_AWAY},
 };
 
 }  // namespace
@@ -84,4 +96,29 @@ INT_PTR SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     default:
       return FALSE;
   }
+}
+
+INT_PTR MoreOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    SetUpDialog(dialog);
+    for (const OptionBox& box : OPTION_BOXES) {
+      SendDlgItemMessageW(dialog, box.control, BM_SETCHECK,
+                          OptionOn(box.option) ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    return TRUE;
+  }
+  const WORD command = message == WM_COMMAND ? LOWORD(wParam) : 0;
+  if (command != IDOK && command != IDCANCEL) {
+    return FALSE;
+  }
+  // Done: the boxes as they stand are the options from now on. Escape
+  // leaves the options as they were.
+  for (const OptionBox& box : OPTION_BOXES) {
+    if (command == IDOK) {
+      PlayerOptions.on[box.option] =
+          SendDlgItemMessageW(dialog, box.control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+    }
+  }
+  EndDialog(dialog, command);
+  return TRUE;
 }

@@ -20,6 +20,7 @@
 #include "resources/resource_ids.h"
 #include "shell/commands.h"
 #include "shell/shell_fields.h"
+#include "store/options.h"
 #include "store/settings.h"
 
 namespace {
@@ -156,6 +157,7 @@ void OnFirstPaint(HWND window) {
   }
   startUpBegun = true;
   LoadSettings();
+  LoadOptions();
   LoadWordList(window);
   GameState.phase = Idle;
   const int answer = MessageBoxW(window,
@@ -184,6 +186,9 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ACTIVATE:
       SHHandleWMActivate(window, wParam, lParam, &activateInfo, 0);
+      return 0;
+    case WM_ACTIVATEAPP:
+      OnActivateApp(window, wParam != FALSE);
       return 0;
     case WM_SETTINGCHANGE:
       SHHandleWMSettingChange(window, wParam, lParam, &activateInfo);

@@ -1,13 +1,14 @@
 // make_icon_png: writes the game's icon as PNG files for the desktop.
 //
-//   make_icon_png OUTPUT_DIR
+//   make_icon_png OUTPUT_DIR [SIZE...]
 //
 // Writes OUTPUT_DIR/NxN/apps/tirvo.png in the layout of the hicolor icon theme,
 // at the sizes the window icon carries, with the same pixels: 16 x 16 and
 // 32 x 32 from the two images of the icon resource, and 48 x 48, 64 x 64 and
 // 128 x 128 from the 32 x 32 image scaled up nearest-neighbour (48 is 1.5
 // times 32, so some pixels come out wider than others there). Palette index 0
-// is transparent; every other pixel is opaque.
+// is transparent; every other pixel is opaque. With sizes given, writes those
+// instead (the browser game's icons), each from the largest image scaled up.
 
 #include <png.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,15 +63,27 @@ bool WritePng(const std::filesystem::path& path, const std::vector<png_byte>& rg
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_icon_png OUTPUT_DIR\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: make_icon_png OUTPUT_DIR [SIZE...]\n");
     return 2;
   }
   if (TirvoIconGroup.imageCount < 2) {
     std::fprintf(stderr, "make_icon_png: the icon needs a 32 x 32 and a 16 x 16 image\n");
     return 1;
   }
-  for (int size : sdl::kIconSizes) {
+  std::vector<int> sizes(std::begin(sdl::kIconSizes), std::end(sdl::kIconSizes));
+  if (argc > 2) {
+    sizes.clear();
+    for (int i = 2; i < argc; ++i) {
+      const int size = std::atoi(argv[i]);
+      if (size < 1 || size > 1024) {
+        std::fprintf(stderr, "make_icon_png: %s is no icon size (1 to 1024)\n", argv[i]);
+        return 2;
+      }
+      sizes.push_back(size);
+    }
+  }
+  for (int size : sizes) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     const std::filesystem::path dir = std::filesystem::path(argv[1]) / name / "apps";
     std::error_code error;

@@ -157,6 +157,12 @@ std::optional<std::string> RunStep(headless::Driver& driver, const headless::Scr
         return "no such radio button";
       }
       break;
+    case Kind::Leave:
+      driver.Leave();
+      break;
+    case Kind::Return:
+      driver.Return();
+      break;
     case Kind::Shot:
       if (!driver.SaveScreenshot(step.file)) {
         return "cannot write the screenshot";

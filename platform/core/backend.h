@@ -27,6 +27,8 @@ struct InputEvent {
     CloseRequest,  // the desktop window was closed
     Raise,         // another start of the game asked this one to come to the front
     Expose,        // the desktop needs the picture again
+    FocusLost,     // the desktop window lost the keyboard focus or was minimised
+    FocusGained,   // the desktop window has the keyboard focus again
   };
   Type type = Type::Key;
   WORD virtualKey = 0;
@@ -142,12 +144,17 @@ std::string UserDataFolder();
 // The folder of what the desktop game remembers about itself (its window):
 // $XDG_STATE_HOME/tirvo (default ~/.local/state/tirvo). Never the game's files.
 std::string UserStateFolder();
+// The folder of the player's own choices for the game (its options):
+// $XDG_CONFIG_HOME/tirvo (default ~/.config/tirvo). Never the game's files.
+std::string UserConfigFolder();
 // Makes a folder and its missing parents, private to the player. False when
 // it can't be made.
 bool MakeUserFolder(const std::string& path);
 // The installed data folder: <directory of the program>/../share/tirvo,
-// unless a test chose another.
+// unless SetDataFolder chose another (a test, or a backend whose files lie
+// elsewhere, as the browser's); empty: the one beside the program.
 std::string DataFolder();
+void SetDataFolder(const std::string& folder);
 
 // Starts argv[0] (looked up in PATH unless it holds a '/') with the
 // arguments, never through a shell. The program runs in a session of its own

@@ -64,6 +64,11 @@ struct PopupState;
 // A file open through CreateFileW (os/files.cpp). Destroying it closes it
 // and throws away what a save wrote and had not yet put in place.
 struct OpenFile;
+// A registry key open through RegOpenKeyExW or RegCreateKeyExW (os/registry.cpp).
+}  // namespace platform
+struct RegistryKey;
+namespace platform {
+
 // A fault a test asks the file service to pretend (os/folders.h); the first,
 // None, when value-initialised.
 enum class FileFault;
@@ -164,6 +169,8 @@ struct System {
   // The popup of a menu bar open now (there is at most one), for a tap on
   // the navigation bar and for the test driver.
   PopupState* openPopup = nullptr;
+  // Whether the desktop window has the keyboard focus (the player is here).
+  bool desktopFocus = true;
   // The state of the game's random numbers (rand, srand).
   std::uint32_t randomState = 1;
   // Drawing objects and device contexts.
@@ -173,6 +180,8 @@ struct System {
   std::unordered_set<const MenuObject*> liveMenus;
   // Open files and the faults a test injects.
   FileState files;
+  // Registry keys open now (os/registry.cpp).
+  std::map<const RegistryKey*, std::shared_ptr<RegistryKey>> openKeys;
   // The installed data folder a test chose (os/folders.cpp); empty: the one
   // beside the program.
   std::string dataFolder;

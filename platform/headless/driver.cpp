@@ -331,6 +331,18 @@ void Driver::RequestClose() {
   Feed({close});
 }
 
+void Driver::Leave() {
+  platform::InputEvent leave;
+  leave.type = platform::InputEvent::Type::FocusLost;
+  Feed({leave});
+}
+
+void Driver::Return() {
+  platform::InputEvent back;
+  back.type = platform::InputEvent::Type::FocusGained;
+  Feed({back});
+}
+
 bool Driver::Finished() const {
   std::lock_guard<std::mutex> lock(shared_->mutex);
   return shared_->finished;

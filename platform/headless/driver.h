@@ -63,6 +63,10 @@ class Driver {
   bool Select(const std::u16string& label);
   // Asks the desktop window to close.
   void RequestClose();
+  // The desktop window loses the keyboard focus (the player goes to another
+  // window), and has it again.
+  void Leave();
+  void Return();
 
   bool Finished() const;
   int ExitCode() const;

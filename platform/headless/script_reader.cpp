@@ -124,22 +124,19 @@ Refusal ReadSelect(const std::string& rest, ScriptStep& step) {
   return std::nullopt;
 }
 
+// A verb that takes nothing after it.
+template <ScriptStep::Kind kind>
+Refusal ReadBare(const std::string&, ScriptStep& step) {
+  step.kind = kind;
+  return std::nullopt;
+}
+
 Refusal ReadShot(const std::string& rest, ScriptStep& step) {
   if (rest.empty()) {
     return "cannot write the screenshot";
   }
   step.kind = ScriptStep::Kind::Shot;
   step.file = rest;
-  return std::nullopt;
-}
-
-Refusal ReadState(const std::string&, ScriptStep& step) {
-  step.kind = ScriptStep::Kind::State;
-  return std::nullopt;
-}
-
-Refusal ReadQuit(const std::string&, ScriptStep& step) {
-  step.kind = ScriptStep::Kind::Quit;
   return std::nullopt;
 }
 
@@ -150,12 +147,19 @@ constexpr ScriptVerb kVerbs[] = {
     {"wait", "MS", "run the virtual clock MS milliseconds on, firing every timer that falls due",
      ReadWait},
     {"menu", "POPUP ITEM", "choose ITEM (may hold spaces) of the menu bar popup POPUP", ReadMenu},
-    {"press", "LABEL", "press the button LABEL of the open box or dialog (ok: the Done button)",
+    {"press", "LABEL",
+     "press the button or check box LABEL of the open box or dialog (ok: the Done button)",
      ReadPress},
     {"select", "LABEL", "click the radio button LABEL of the open dialog", ReadSelect},
+    {"leave", "", "the desktop window loses the keyboard focus (the player goes away)",
+     ReadBare<ScriptStep::Kind::Leave>},
+    {"return", "", "the desktop window has the keyboard focus again",
+     ReadBare<ScriptStep::Kind::Return>},
     {"shot", "FILE", "write the 240 x 320 device screen to FILE as a PNG", ReadShot},
-    {"state", "", "print the game record: phase, score, lives, timings and every row", ReadState},
-    {"quit", "", "stop the script here; the lines after it are not read", ReadQuit},
+    {"state", "", "print the game record: phase, score, lives, timings and every row",
+     ReadBare<ScriptStep::Kind::State>},
+    {"quit", "", "stop the script here; the lines after it are not read",
+     ReadBare<ScriptStep::Kind::Quit>},
 };
 
 }  // namespace

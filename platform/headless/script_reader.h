@@ -13,7 +13,21 @@
 namespace headless {
 
 struct ScriptStep {
-  enum class Kind { Nothing, Type, Key, Tap, Wait, Menu, Press, Select, Shot, State, Quit };
+  enum class Kind {
+    Nothing,
+    Type,
+    Key,
+    Tap,
+    Wait,
+    Menu,
+    Press,
+    Select,
+    Leave,
+    Return,
+    Shot,
+    State,
+    Quit
+  };
   Kind kind = Kind::Nothing;
   std::u16string text;  // typed text, button label, popup label
   std::u16string item;  // menu item label

@@ -34,6 +34,7 @@ constexpr DWORD SS_NOPREFIX = 0x0080;
 constexpr DWORD BS_TYPEMASK = 0x000F;  // the bits that tell what kind of button it is
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+constexpr DWORD BS_AUTOCHECKBOX = 0x0003;  // a box that a tap or Space checks and clears
 constexpr DWORD BS_GROUPBOX = 0x0007;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 constexpr DWORD BS_CENTER = 0x0300;

@@ -49,6 +49,24 @@ enum SIPSTATE {
 // Asks for the input panel to be raised or lowered for the window.
 BOOL SHSipPreference(HWND window, SIPSTATE state);
 
+// The look of one letter key of the input panel.
+struct SIPKEYCOLOR {
+  BOOL custom;     // FALSE: the key keeps the panel's own look, the rest is not read
+  COLORREF face;   // the key's fill
+  COLORREF text;   // its letter
+  COLORREF frame;  // its outline
+  int frameWidth;  // the outline's width in pixels, 1 or 2 (a wider one is drawn 2 wide)
+};
+// The letter keys A to Z.
+constexpr int SIP_LETTER_KEYS = 26;
+
+// Gives the input panel's letter keys their look: keys[0] is A, keys[25] Z.
+// Null gives every key back its own look. The panel keeps the looks (and
+// repaints the keys whose look changed) until the next call; a key held
+// down by the stylus shows as pressed whatever its look. FALSE before the
+// panel has been raised for a window.
+BOOL SipSetKeyColors(const SIPKEYCOLOR* keys);
+
 struct SHACTIVATEINFO {
   DWORD cbSize;
   HWND hwndLastFocus;

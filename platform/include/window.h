@@ -19,6 +19,10 @@ constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_SETTINGCHANGE = 0x001A;
+// To the main window when the program as a whole loses (wParam FALSE) or
+// regains (TRUE) the player: on the desktop, when its window loses the
+// keyboard focus or is minimised, and when it has the focus again.
+constexpr UINT WM_ACTIVATEAPP = 0x001C;
 constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;

@@ -207,6 +207,13 @@ bool DesktopWindow::Translate(const SDL_Event& desktop, platform::InputEvent& ev
           redrawAll_ = true;
           event.type = Type::Expose;
           return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          event.type = Type::FocusLost;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          event.type = Type::FocusGained;
+          return true;
         default:
           return false;
       }

@@ -15,6 +15,8 @@ kept=(
   '(anonymous namespace)::Loaded<AcceleratorTable>()::loaded'  # resources never change
   '(anonymous namespace)::Loaded<IconObject>()::loaded'        # resources never change
   '(anonymous namespace)::RandomSuffix()::generator'    # temporary names never repeat after a reset
+  '(anonymous namespace)::currentUser'                  # only its address: the handle HKEY_CURRENT_USER
+  'HKEY_CURRENT_USER'                                    # a constant: that handle
   'platform::(anonymous namespace)::TitleOf(WindowObject*)::none'  # a constant: the empty title
   'platform::(anonymous namespace)::HelpOpenerArguments(*)::scheme' # a constant: "file:"
 )

@@ -10,7 +10,7 @@ mkdir -p "$home/tirvo"
 # Records end in CR LF, as the game reads them.
 sed 's/$/\r/' "$words" > "$home/tirvo/tirvowords.txt"
 set +e
-XDG_DATA_HOME="$home" "$program" "$script" > "$home/out.txt" 2> "$home/err.txt"
+XDG_DATA_HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" "$program" "$script" > "$home/out.txt" 2> "$home/err.txt"
 code=$?
 set -e
 if [ "$code" != "$expected_exit" ]; then

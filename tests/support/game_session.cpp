@@ -29,6 +29,15 @@ std::string SettingsOf(int novice, int player, int pro, int expert, int level, i
   return bytes;
 }
 
+namespace {
+
+int RunGame() {
+  GameState = GameRecord{};
+  return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
+}
+
+}  // namespace
+
 GameSession::GameSession(const std::vector<std::string>& words, const std::string* settings) {
   if (!words.empty()) {
     home_.WriteGameFile("tirvowords.txt", WordListOf(words));
@@ -36,21 +45,13 @@ GameSession::GameSession(const std::vector<std::string>& words, const std::strin
   if (settings != nullptr) {
     home_.WriteGameFile("tirvo.ini", *settings);
   }
-  driver_ = std::make_unique<headless::Driver>([] {
-    GameState = GameRecord{};
-    return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
-  });
+  driver_ = std::make_unique<headless::Driver>(RunGame);
 }
 
 GameSession::GameSession(WithoutWordList) {
   headless::DriverOptions options;
   options.dataFolder = home_.InstalledData();  // an empty folder
-  driver_ = std::make_unique<headless::Driver>(
-      [] {
-        GameState = GameRecord{};
-        return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
-      },
-      options);
+  driver_ = std::make_unique<headless::Driver>(RunGame, options);
 }
 
 GameSession::GameSession(const Launch& launch) {
@@ -62,12 +63,13 @@ GameSession::GameSession(const Launch& launch) {
     options.dataFolder = home_.InstalledData();  // an empty folder
   }
   options.clockStart = launch.tickCount;
-  driver_ = std::make_unique<headless::Driver>(
-      [] {
-        GameState = GameRecord{};
-        return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
-      },
-      options);
+  driver_ = std::make_unique<headless::Driver>(RunGame, options);
+}
+
+void GameSession::Restart() {
+  driver_.reset();
+  seen_ = 0;
+  driver_ = std::make_unique<headless::Driver>(RunGame);
 }
 
 void GameSession::StartFromWelcome() { driver_->Press(u"Yes"); }

@@ -39,6 +39,9 @@ class GameSession {
   headless::Driver& driver() { return *driver_; }
   const TempHome& home() const { return home_; }
 
+  // Ends the program and starts it again with the same player folders;
+  // returns with the welcome prompt open.
+  void Restart();
   // Answers the welcome prompt with Yes, which starts a game.
   void StartFromWelcome();
   // The trace lines from the last call of this function on, without times.

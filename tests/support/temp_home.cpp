@@ -18,6 +18,7 @@ TempHome::TempHome() {
   }
   root_ = pattern;
   dataHome_ = root_ + "/data";
+  configHome_ = root_ + "/config";
   installed_ = root_ + "/installed";
   fs::create_directories(dataHome_);
   fs::create_directories(installed_);
@@ -26,6 +27,11 @@ TempHome::TempHome() {
     hadPrevious_ = true;
   }
   setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+  if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
+    previousConfig_ = previous;
+    hadPreviousConfig_ = true;
+  }
+  setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
 }
 
 TempHome::~TempHome() {
@@ -33,6 +39,11 @@ TempHome::~TempHome() {
     setenv("XDG_DATA_HOME", previous_.c_str(), 1);
   } else {
     unsetenv("XDG_DATA_HOME");
+  }
+  if (hadPreviousConfig_) {
+    setenv("XDG_CONFIG_HOME", previousConfig_.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
   }
   std::error_code ignored;
   fs::remove_all(root_, ignored);

@@ -1,5 +1,5 @@
-// A fresh player folder for one test: XDG_DATA_HOME points into a new
-// temporary folder, removed afterwards.
+// A fresh player folder for one test: XDG_DATA_HOME and XDG_CONFIG_HOME
+// point into a new temporary folder, removed afterwards.
 #pragma once
 
 #include <string>
@@ -17,6 +17,8 @@ class TempHome {
   const std::string& DataHome() const { return dataHome_; }
   // $XDG_DATA_HOME/tirvo, where the game keeps its files
   std::string GameFolder() const { return dataHome_ + "/tirvo"; }
+  // $XDG_CONFIG_HOME/tirvo, where the player's options are kept
+  std::string ConfigFolder() const { return configHome_ + "/tirvo"; }
   // A second folder standing in for the installed data.
   const std::string& InstalledData() const { return installed_; }
 
@@ -27,9 +29,12 @@ class TempHome {
  private:
   std::string root_;
   std::string dataHome_;
+  std::string configHome_;
   std::string installed_;
   std::string previous_;
   bool hadPrevious_ = false;
+  std::string previousConfig_;
+  bool hadPreviousConfig_ = false;
 };
 
 // The whole content of a file, or nothing when it can't be read.

@@ -81,6 +81,8 @@ TEST(ScriptReader, EveryVerbReadsItsLine) {
       {"menu Game New game", ScriptStep::Kind::Menu},
       {"press Yes", ScriptStep::Kind::Press},
       {"select Level 2", ScriptStep::Kind::Select},
+      {"leave", ScriptStep::Kind::Leave},
+      {"return", ScriptStep::Kind::Return},
       {"shot out.png", ScriptStep::Kind::Shot},
       {"state", ScriptStep::Kind::State},
       {"quit", ScriptStep::Kind::Quit},

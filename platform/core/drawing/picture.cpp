@@ -7,7 +7,6 @@
 
 #include "platform/core/drawing/gdi.h"
 #include "platform/core/os/folders.h"
-#include "platform/include/shell.h"
 
 namespace platform {
 
@@ -179,10 +178,3 @@ HBITMAP LoadGifPicture(const std::string& file) {
 }
 
 }  // namespace platform
-
-HBITMAP SHLoadImageFile(LPCWSTR path) {
-  if (path == nullptr) return nullptr;
-  const std::optional<std::string> file = platform::ResolveReadPath(std::u16string(path));
-  if (!file) return nullptr;
-  return platform::LoadGifPicture(*file);
-}

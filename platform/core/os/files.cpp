@@ -91,28 +91,29 @@ bool IsTemporaryName(const std::string& name) {
 }
 
 // Clears, once after the start, the temporary files that saves killed before
-// their commit left in the player's folder: only regular files of the player.
+// their commit left in the player's folders: only regular files of the player.
 void SweepTemporaries() {
   if (Sys().files.sweptTemporaries) {
     return;
   }
   Sys().files.sweptTemporaries = true;
-  const std::string folder = platform::UserDataFolder();
-  DIR* listing = opendir(folder.c_str());
-  if (listing == nullptr) {
-    return;
-  }
-  const int folderDescriptor = dirfd(listing);
-  while (const dirent* entry = readdir(listing)) {
-    const std::string name = entry->d_name;
-    struct stat info {};
-    if (IsTemporaryName(name) &&
-        fstatat(folderDescriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(info.st_mode) && info.st_uid == geteuid()) {
-      unlinkat(folderDescriptor, name.c_str(), 0);
+  for (const std::string& folder : {platform::UserDataFolder(), platform::UserConfigFolder()}) {
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+      continue;
     }
+    const int folderDescriptor = dirfd(listing);
+    while (const dirent* entry = readdir(listing)) {
+      const std::string name = entry->d_name;
+      struct stat info {};
+      if (IsTemporaryName(name) &&
+          fstatat(folderDescriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISREG(info.st_mode) && info.st_uid == geteuid()) {
+        unlinkat(folderDescriptor, name.c_str(), 0);
+      }
+    }
+    closedir(listing);
   }
-  closedir(listing);
 }
 
 std::string RandomSuffix() {
@@ -155,6 +156,9 @@ HANDLE Keep(std::shared_ptr<OpenFile> file) {
 }
 
 void Trace(const char* kind, const std::u16string& gamePath, bool ok) {
+  if (gamePath.empty()) {
+    return;  // a file of the platform's own, not one the game opened
+  }
   platform::RecordEffect(std::string("file ") + kind + " " + platform::QuoteForTrace(gamePath) +
                          (ok ? " ok" : " fail"));
 }
@@ -170,23 +174,20 @@ HANDLE OpenForReading(const std::u16string& gamePath) {
   return Keep(std::make_shared<OpenFile>(descriptor, false, gamePath, std::string(), *path));
 }
 
-HANDLE OpenForReplacing(const std::u16string& gamePath) {
-  const auto path = platform::ResolveWritePath(gamePath);
-  if (!path) {
-    Trace("write", gamePath, false);
-    return INVALID_HANDLE_VALUE;
-  }
+// Starts the replacement of the file at path; gamePath names it in the
+// trace (empty: not traced).
+HANDLE StartReplacement(const std::string& path, const std::u16string& gamePath) {
   SweepTemporaries();
   // An unnamed file where the file system has them: a save cut short leaves
   // nothing behind. Elsewhere a hidden named one, cleared at the next start.
   std::string temporary;
   int descriptor = -1;
   if (Sys().files.fault != platform::FileFault::NoUnnamedFiles) {
-    descriptor = open(FolderOf(*path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    descriptor = open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     Step();
   }
   if (descriptor < 0) {
-    descriptor = CreateNamedTemporary(*path, temporary);
+    descriptor = CreateNamedTemporary(path, temporary);
     Step();
   }
   if (descriptor < 0) {
@@ -195,11 +196,20 @@ HANDLE OpenForReplacing(const std::u16string& gamePath) {
   }
   // A replaced file keeps its mode; a new one has 0666 less the umask.
   struct stat old {};
-  if (stat(path->c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+  if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     fchmod(descriptor, old.st_mode & 07777);
     Step();
   }
-  return Keep(std::make_shared<OpenFile>(descriptor, true, gamePath, temporary, *path));
+  return Keep(std::make_shared<OpenFile>(descriptor, true, gamePath, temporary, path));
+}
+
+HANDLE OpenForReplacing(const std::u16string& gamePath) {
+  const auto path = platform::ResolveWritePath(gamePath);
+  if (!path) {
+    Trace("write", gamePath, false);
+    return INVALID_HANDLE_VALUE;
+  }
+  return StartReplacement(*path, gamePath);
 }
 
 void SyncFolder(const std::string& filePath) {
@@ -390,6 +400,16 @@ int OpenRegularFile(const std::string& path) {
     return -1;
   }
   return descriptor;
+}
+
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
+  HANDLE file = StartReplacement(path, u"");
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  const BOOL written =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), nullptr, nullptr);
+  return (CloseHandle(file) != FALSE) && (written != FALSE);
 }
 
 void CloseAllFiles() {

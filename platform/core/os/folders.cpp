@@ -104,6 +104,13 @@ std::string UserStateFolder() {
   return base + "/tirvo";
 }
 
+std::string UserConfigFolder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string base =
+      (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.config";
+  return base + "/tirvo";
+}
+
 bool MakeUserFolder(const std::string& path) { return MakeFolders(path); }
 
 std::string DataFolder() {

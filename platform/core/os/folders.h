@@ -21,10 +21,8 @@ std::optional<std::string> ResolveReadPath(const std::u16string& gamePath);
 // nothing for a refused path or a folder that can't be made.
 std::optional<std::string> ResolveWritePath(const std::u16string& gamePath);
 
-// The player's folder, the state folder and the installed data folder are
-// in backend.h, since the backends ask for them too.
-// Chooses the installed data folder (tests); empty: the one beside the program.
-void SetDataFolder(const std::string& folder);
+// The player's folders and the installed data folder are in backend.h,
+// since the backends ask for them too.
 
 // Faults a test can ask the file service to pretend, since tests run as root
 // and permissions don't stop root.
@@ -41,5 +39,10 @@ void CloseAllFiles();
 // Opens a file for reading without ever blocking on the open; -1 for
 // anything that isn't a regular file.
 int OpenRegularFile(const std::string& path);
+
+// Puts the bytes in place of the file at path (a folder that exists) the way
+// the game's files are saved: written beside it, synced, then renamed over
+// it, so the old file stays whole unless every step succeeded. Not traced.
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
 
 }  // namespace platform

@@ -41,6 +41,51 @@ void NotifyParent(HWND button) {
                reinterpret_cast<LPARAM>(button));
 }
 
+// A round mark: the pixels of a disc, those on its edge (a side neighbour
+// outside the disc) in the frame colour, so that the ring is closed at every
+// size; a dot in it when checked.
+void PaintRadioMark(HDC dc, int diameter, int top, bool checked) {
+  const double centre = (diameter - 1) / 2.0;
+  const double radius = diameter / 2.0 - 0.3;
+  const auto inside = [&](int x, int y) {
+    const double dx = x - centre;
+    const double dy = y - centre;
+    return x >= 0 && y >= 0 && x < diameter && y < diameter && dx * dx + dy * dy <= radius * radius;
+  };
+  for (int y = 0; y < diameter; ++y) {
+    for (int x = 0; x < diameter; ++x) {
+      if (!inside(x, y)) {
+        continue;
+      }
+      const bool edge =
+          !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      chrome::Fill(dc, RECT{x, top + y, x + 1, top + y + 1}, edge ? chrome::kFrame : chrome::kBody);
+    }
+  }
+  if (checked) {
+    chrome::Fill(
+        dc,
+        RECT{diameter / 2 - 2, top + diameter / 2 - 2, diameter / 2 + 3, top + diameter / 2 + 3},
+        chrome::kFocus);
+  }
+}
+
+// A square mark in the frame colour; a tick in it when checked: a short
+// stroke down to the right, then a long one up to the top right, two
+// pixels thick.
+void PaintCheckMark(HDC dc, int side, int top, bool checked) {
+  chrome::Outline(dc, RECT{0, top, side, top + side}, chrome::kFrame);
+  if (!checked || side < 7) {
+    return;
+  }
+  const int bottom = top + side - 3;    // lowest row of the tick
+  const int turn = 2 + (side - 4) / 3;  // x where the tick turns upwards
+  for (int x = 2; x <= side - 3; ++x) {
+    const int y = x <= turn ? bottom - (turn - x) : bottom - (x - turn);
+    chrome::Fill(dc, RECT{x, y - 1, x + 1, y + 1}, chrome::kFocus);
+  }
+}
+
 void PaintButton(HWND window, HDC dc) {
   WindowObject* w = Live(window);
   const ButtonState& state = StateOf(window);
@@ -56,37 +101,14 @@ void PaintButton(HWND window, HDC dc) {
     chrome::Text(dc, label, 8, 0, chrome::kText, false);
     return;
   }
-  if (kind == BS_AUTORADIOBUTTON) {
+  if (kind == BS_AUTORADIOBUTTON || kind == BS_AUTOCHECKBOX) {
     chrome::Fill(dc, client, chrome::kBody);
     const int diameter = std::min<int>(client.bottom, 11);
     const int top = (client.bottom - diameter) / 2;
-    // A round mark: the pixels of a disc, those on its edge (a side
-    // neighbour outside the disc) in the frame colour, so that the ring is
-    // closed at every size.
-    const double centre = (diameter - 1) / 2.0;
-    const double radius = diameter / 2.0 - 0.3;
-    const auto inside = [&](int x, int y) {
-      const double dx = x - centre;
-      const double dy = y - centre;
-      return x >= 0 && y >= 0 && x < diameter && y < diameter &&
-             dx * dx + dy * dy <= radius * radius;
-    };
-    for (int y = 0; y < diameter; ++y) {
-      for (int x = 0; x < diameter; ++x) {
-        if (!inside(x, y)) {
-          continue;
-        }
-        const bool edge =
-            !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-        chrome::Fill(dc, RECT{x, top + y, x + 1, top + y + 1},
-                     edge ? chrome::kFrame : chrome::kBody);
-      }
-    }
-    if (state.checked) {
-      chrome::Fill(
-          dc,
-          RECT{diameter / 2 - 2, top + diameter / 2 - 2, diameter / 2 + 3, top + diameter / 2 + 3},
-          chrome::kFocus);
+    if (kind == BS_AUTORADIOBUTTON) {
+      PaintRadioMark(dc, diameter, top, state.checked);
+    } else {
+      PaintCheckMark(dc, diameter, top, state.checked);
     }
     const std::u16string label = chrome::WithoutMnemonic(w->title);
     const SIZE size = chrome::Measure(label, false);
@@ -111,7 +133,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         StateOf(window).pressed = true;
         InvalidateRect(window, nullptr, FALSE);
       }
-      if (ButtonKind(window) == BS_AUTORADIOBUTTON) {
+      if (ButtonKind(window) == BS_AUTORADIOBUTTON || ButtonKind(window) == BS_AUTOCHECKBOX) {
         SetFocus(window);  // the keys go on from the button clicked
       }
       return 0;
@@ -133,6 +155,8 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       if (Contains(client, x, y)) {
         if (ButtonKind(window) == BS_AUTORADIOBUTTON) {
           SelectRadioButton(window);
+        } else if (ButtonKind(window) == BS_AUTOCHECKBOX) {
+          ToggleCheckBox(window);
         }
         NotifyParent(window);
       }
@@ -221,6 +245,10 @@ void SelectRadioButton(HWND radio) {
   for (HWND member : RadioGroupOf(radio)) {
     SendMessageW(member, BM_SETCHECK, member == radio ? BST_CHECKED : BST_UNCHECKED, 0);
   }
+}
+
+void ToggleCheckBox(HWND checkBox) {
+  SendMessageW(checkBox, BM_SETCHECK, StateOf(checkBox).checked ? BST_UNCHECKED : BST_CHECKED, 0);
 }
 
 void SetButtonFocusMark(HWND button, bool focused) {

@@ -23,6 +23,9 @@ std::vector<HWND> RadioGroupOf(HWND control);
 // Checks the radio button and clears the others of its group.
 void SelectRadioButton(HWND radio);
 
+// Checks a check box that is clear, and clears one that is checked.
+void ToggleCheckBox(HWND checkBox);
+
 // Whether a button is drawn as the focused one (its owner decides).
 void SetButtonFocusMark(HWND button, bool focused);
 

@@ -53,6 +53,10 @@ bool IsRadioButton(const WindowObject* control) {
   return IsButton(control) && Kind(control) == BS_AUTORADIOBUTTON;
 }
 
+bool IsCheckBox(const WindowObject* control) {
+  return IsButton(control) && Kind(control) == BS_AUTOCHECKBOX;
+}
+
 bool IsGroupBox(const WindowObject* control) {
   return IsButton(control) && Kind(control) == BS_GROUPBOX;
 }
@@ -177,6 +181,9 @@ bool HandleDialogKey(HWND dialog, WORD key) {
     case VK_SPACE:
       if (focused != nullptr && IsRadioButton(focused)) {
         SelectRadio(dialog, focus);
+      } else if (focused != nullptr && IsCheckBox(focused)) {
+        ToggleCheckBox(focus);
+        Notify(dialog, focus);
       } else if (focused != nullptr && IsPushButton(focused)) {
         Notify(dialog, focus);
       }

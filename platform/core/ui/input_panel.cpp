@@ -28,6 +28,7 @@ struct PanelKey {
   std::u16string label;
   char16_t character = 0;  // what a tap types
   RECT rect{};
+  SIPKEYCOLOR look{};  // custom false: the panel's own look
 };
 
 struct PanelState {
@@ -56,6 +57,26 @@ std::vector<PanelKey> Layout() {
   keys.push_back(
       PanelKey{u"Enter", 13, RECT{kPanelWidth / 2, 3 * kRowHeight, kPanelWidth, kPanelHeight}});
   return keys;
+}
+
+// A key in the look the game gave it: its fill, its outline one or two
+// pixels wide, and its letter.
+void PaintColouredKey(HDC dc, const RECT& face, const PanelKey& key) {
+  chrome::Fill(dc, face, key.look.face);
+  const int width = std::clamp(key.look.frameWidth, 1, 2);
+  for (int i = 0; i < width; ++i) {
+    chrome::Outline(dc, RECT{face.left + i, face.top + i, face.right - i, face.bottom - i},
+                    key.look.frame);
+  }
+  chrome::CenteredText(dc, key.label, face, key.look.text, false);
+}
+
+bool SameLook(const SIPKEYCOLOR& a, const SIPKEYCOLOR& b) {
+  if (!a.custom || !b.custom) {
+    return !a.custom && !b.custom;
+  }
+  return a.face == b.face && a.text == b.text && a.frame == b.frame &&
+         std::clamp(a.frameWidth, 1, 2) == std::clamp(b.frameWidth, 1, 2);
 }
 
 HWND FindPanel() {
@@ -109,8 +130,12 @@ LRESULT PanelProcedure(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
           const PanelKey& key = state->keys[i];
           const RECT face{key.rect.left + 1, key.rect.top + 1, key.rect.right - 1,
                           key.rect.bottom - 1};
-          chrome::ButtonFace(dc, face, key.label, false, false,
-                             state->pressed == static_cast<int>(i));
+          const bool pressed = state->pressed == static_cast<int>(i);
+          if (key.look.custom && !pressed) {
+            PaintColouredKey(dc, face, key);
+          } else {
+            chrome::ButtonFace(dc, face, key.label, false, false, pressed);
+          }
         }
       }
       EndPaint(panel, &paint);
@@ -242,6 +267,26 @@ BOOL SHSipPreference(HWND window, SIPSTATE state) {
       break;
   }
   RefreshInputPanel();
+  return TRUE;
+}
+
+BOOL SipSetKeyColors(const SIPKEYCOLOR* keys) {
+  using namespace platform;
+  HWND panel = FindPanel();
+  PanelState* state = StateOf(panel);
+  if (state == nullptr) {
+    return FALSE;
+  }
+  for (PanelKey& key : state->keys) {
+    if (key.character < u'a' || key.character > u'z') {
+      continue;
+    }
+    const SIPKEYCOLOR look = keys != nullptr ? keys[key.character - u'a'] : SIPKEYCOLOR{};
+    if (!SameLook(look, key.look)) {
+      key.look = look;
+      InvalidateRect(panel, &key.rect, FALSE);
+    }
+  }
   return TRUE;
 }
 

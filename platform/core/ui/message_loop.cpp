@@ -102,6 +102,27 @@ bool MessageFromInput(const platform::InputEvent& input, MSG* message) {
     case Type::Expose:
       platform::MarkScreenDirty();
       return false;
+    case Type::FocusLost:
+    case Type::FocusGained: {
+      const bool here = input.type == Type::FocusGained;
+      HWND main = Live(sys.mainWindow);
+      if (sys.desktopFocus == here || main == nullptr) {
+        sys.desktopFocus = here;
+        return false;  // told twice (lost and minimised), or no window to tell
+      }
+      sys.desktopFocus = here;
+      if (!here && sys.openPopup != nullptr) {
+        // A menu closes when its window loses the focus. The loop of the popup
+        // gets an empty message so that it ends, and the news waits in the
+        // queue for the loop beneath it.
+        platform::CloseOpenPopup();
+        PostMessageW(main, WM_ACTIVATEAPP, FALSE, 0);
+        *message = MakeMessage(nullptr, WM_NULL, 0, 0);
+        return true;
+      }
+      *message = MakeMessage(main, WM_ACTIVATEAPP, here ? TRUE : FALSE, 0);
+      return true;
+    }
   }
   return false;
 }

@@ -1,0 +1,302 @@
+// The player's stored choices as small text files of `name = value` lines,
+// one file a key, in the player's configuration folder.
+#include "platform/include/registry.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/backend.h"
+#include "platform/core/os/folders.h"
+#include "platform/core/system.h"
+
+struct RegistryKey {
+  std::string path;  // the key's file; empty for the root
+};
+
+namespace {
+
+// The root key: only its address is used, the handle HKEY_CURRENT_USER.
+RegistryKey currentUser;
+
+// A key's file is read whole; a larger one counts as damaged.
+constexpr std::size_t kLargestFile = 64 * 1024;
+
+RegistryKey* Lookup(HKEY key) {
+  const auto& open = platform::Sys().openKeys;
+  const auto found = open.find(key);
+  return found != open.end() ? found->second.get() : nullptr;
+}
+
+// One line of a key's file, as read.
+struct StoreLine {
+  std::string text;            // the line without its line end
+  std::string name;            // a value's name; empty for a comment or a bad line
+  std::optional<DWORD> value;  // the value of a value line
+  bool readable = true;        // false: neither comment nor `name = value`
+};
+
+struct Store {
+  std::vector<StoreLine> lines;
+  bool damaged = false;  // a bad line, or too large: no values are read from it
+};
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) {
+    return "";
+  }
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsName(const std::string& name) {
+  if (name.empty()) {
+    return false;
+  }
+  for (char c : name) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    if (!allowed) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A value: plain decimal digits, up to the largest DWORD.
+std::optional<DWORD> Number(const std::string& digits) {
+  std::uint64_t value = 0;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value);
+  if (digits.empty() || digits[0] == '+' || error != std::errc() || stop != end ||
+      value > 0xFFFFFFFFu) {
+    return std::nullopt;
+  }
+  return static_cast<DWORD>(value);
+}
+
+StoreLine ReadLine(const std::string& text) {
+  StoreLine line;
+  line.text = text;
+  const std::string trimmed = Trim(text);
+  if (trimmed.empty() || trimmed[0] == '#') {
+    return line;
+  }
+  const auto equals = trimmed.find('=');
+  const std::string name = equals == std::string::npos ? "" : Trim(trimmed.substr(0, equals));
+  const std::optional<DWORD> value =
+      equals == std::string::npos ? std::nullopt : Number(Trim(trimmed.substr(equals + 1)));
+  if (!IsName(name) || !value) {
+    line.readable = false;
+    return line;
+  }
+  line.name = name;
+  line.value = value;
+  return line;
+}
+
+// The key's file as it is now; a missing file is an empty store.
+Store ReadStore(const std::string& path) {
+  Store store;
+  const int descriptor = platform::OpenRegularFile(path);
+  if (descriptor < 0) {
+    return store;
+  }
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got <= 0) {
+      store.damaged = got < 0;
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > kLargestFile) {
+      store.damaged = true;
+      break;
+    }
+  }
+  close(descriptor);
+  if (store.damaged || bytes.find('\0') != std::string::npos) {
+    store.damaged = true;
+    store.lines.clear();
+    return store;
+  }
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) {
+      end = bytes.size();
+    }
+    std::string text = bytes.substr(start, end - start);
+    if (!text.empty() && text.back() == '\r') {
+      text.pop_back();
+    }
+    store.lines.push_back(ReadLine(text));
+    store.damaged = store.damaged || !store.lines.back().readable;
+    start = end + 1;
+  }
+  return store;
+}
+
+// The file of the key Software\Tirvo\NAME; nothing for any other key.
+std::optional<std::string> KeyFile(HKEY root, LPCWSTR subKey) {
+  if (root != HKEY_CURRENT_USER || subKey == nullptr) {
+    return std::nullopt;
+  }
+  const std::u16string path = platform::ToU16(subKey);
+  const std::u16string prefix = u"software\\tirvo\\";
+  if (path.size() <= prefix.size()) {
+    return std::nullopt;
+  }
+  std::string name;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    char16_t c = path[i];
+    if (c >= u'A' && c <= u'Z') {
+      c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    if (i < prefix.size()) {
+      if (c != prefix[i]) {
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-')) {
+      return std::nullopt;
+    }
+    name += static_cast<char>(c);
+  }
+  return platform::UserConfigFolder() + "/" + name + ".conf";
+}
+
+LONG OpenKey(HKEY root, LPCWSTR subKey, bool create, HKEY* key, DWORD* disposition) {
+  if (key == nullptr) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  *key = nullptr;
+  const std::optional<std::string> path = KeyFile(root, subKey);
+  if (!path) {
+    return ERROR_ACCESS_DENIED;
+  }
+  const bool exists = access(path->c_str(), F_OK) == 0;
+  if (!exists && !create) {
+    return ERROR_FILE_NOT_FOUND;
+  }
+  if (disposition != nullptr) {
+    *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+  }
+  auto opened = std::make_shared<RegistryKey>(RegistryKey{*path});
+  *key = opened.get();
+  platform::Sys().openKeys.emplace(*key, std::move(opened));
+  return ERROR_SUCCESS;
+}
+
+std::string WithValue(const Store& store, const std::string& name, DWORD value) {
+  const std::string line = name + " = " + std::to_string(value);
+  std::string text;
+  bool placed = false;
+  for (const StoreLine& old : store.lines) {
+    if (store.damaged) {
+      // Nothing of a damaged file was read: its lines stay, as comments.
+      const bool comment = Trim(old.text).empty() || Trim(old.text)[0] == '#';
+      text += (comment ? "" : "# ") + old.text + "\n";
+    } else if (old.name == name) {
+      if (!placed) {
+        text += line + "\n";
+        placed = true;
+      }
+    } else {
+      text += old.text + "\n";
+    }
+  }
+  if (!placed) {
+    text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+const HKEY HKEY_CURRENT_USER = &currentUser;
+
+LONG RegOpenKeyExW(HKEY root, LPCWSTR subKey, DWORD, REGSAM, HKEY* key) {
+  return OpenKey(root, subKey, false, key, nullptr);
+}
+
+LONG RegCreateKeyExW(HKEY root, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM, SECURITY_ATTRIBUTES*,
+                     HKEY* key, DWORD* disposition) {
+  return OpenKey(root, subKey, true, key, disposition);
+}
+
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
+  RegistryKey* opened = Lookup(key);
+  if (opened == nullptr || name == nullptr || (data != nullptr && size == nullptr)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  const Store store = ReadStore(opened->path);
+  const std::string wanted = platform::ToUtf8(platform::ToU16(name));
+  std::optional<DWORD> value;
+  if (!store.damaged) {
+    for (const StoreLine& line : store.lines) {
+      if (line.name == wanted && !value) {
+        value = line.value;
+      }
+    }
+  }
+  if (!value) {
+    return ERROR_FILE_NOT_FOUND;
+  }
+  if (type != nullptr) {
+    *type = REG_DWORD;
+  }
+  if (data != nullptr && *size < sizeof(DWORD)) {
+    *size = sizeof(DWORD);
+    return ERROR_MORE_DATA;
+  }
+  if (data != nullptr) {
+    for (std::size_t i = 0; i < sizeof(DWORD); ++i) {
+      data[i] = static_cast<BYTE>(*value >> (8 * i));
+    }
+  }
+  if (size != nullptr) {
+    *size = sizeof(DWORD);
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
+  RegistryKey* opened = Lookup(key);
+  if (opened == nullptr || name == nullptr || type != REG_DWORD || data == nullptr ||
+      size != sizeof(DWORD)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  const std::string valueName = platform::ToUtf8(platform::ToU16(name));
+  if (!IsName(valueName)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  DWORD value = 0;
+  for (std::size_t i = 0; i < sizeof(DWORD); ++i) {
+    value |= static_cast<DWORD>(data[i]) << (8 * i);
+  }
+  const std::string folder = opened->path.substr(0, opened->path.find_last_of('/'));
+  const bool written = platform::MakeUserFolder(folder) &&
+                       platform::ReplaceWholeFile(
+                           opened->path, WithValue(ReadStore(opened->path), valueName, value));
+  platform::RecordEffect("option " + valueName + " " + std::to_string(value) +
+                         (written ? "" : " fail"));
+  return written ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+}
+
+LONG RegCloseKey(HKEY key) {
+  RegistryKey* opened = Lookup(key);
+  if (opened == nullptr) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  platform::Sys().openKeys.erase(opened);
+  return ERROR_SUCCESS;
+}

@@ -1,0 +1,191 @@
+// Start-up of the game in a browser tab: the player's folder in the
+// browser's storage, the canvas, keys and taps, sound and the help page
+// through the page's JavaScript (web_library.js), then the game's own WinMain.
+// The game's loops block in GetMessageW as on the desktop; the wait for input
+// unwinds to the browser through Asyncify and sleeps until an event or the
+// next timer, so an idle tab runs no code at all.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/backend.h"
+#include "platform/include/window.h"
+#include "platform/sdl/key_meaning.h"
+
+extern "C" {
+// The page's side, in web_library.js.
+std::uint32_t tirvo_now();
+// Sleeps until input is waiting or `milliseconds` have passed (< 0: no end).
+void tirvo_wait(double milliseconds);
+// Takes one waiting piece of input into the fields (see InputField); 0 when none.
+int tirvo_take_input(std::int32_t* fields);
+// Shows the box (x, y, width, height) of the 240 x 320 RGBA picture.
+void tirvo_present(const std::uint8_t* rgba, int x, int y, int width, int height);
+void tirvo_play(const char* file);
+void tirvo_open_page(const char* url);
+// Mounts the player's folder from the browser's storage; sleeps until it is read.
+void tirvo_load_storage();
+void tirvo_ended(int code);
+}
+
+namespace {
+
+// Where the shipped data and the player's folder are in the browser's file system.
+constexpr char kDataFolder[] = "/data";
+constexpr char kPlayerFolder[] = "/player";
+
+enum InputField { kType, kCode, kShift, kControl, kAlt, kX, kY, kFieldCount };
+enum InputKind {
+  kKeyPress = 0,
+  kPointerDown = 1,
+  kPointerUp = 2,
+  kFocusLost = 3,
+  kFocusGained = 4
+};
+
+// The canvas and the page's input.
+class Page : public platform::EventSource, public platform::Display {
+ public:
+  DWORD Now() override { return tirvo_now(); }
+
+  bool WaitForInput(platform::InputEvent& event, std::optional<DWORD> deadline) override {
+    for (;;) {
+      if (PollInput(event)) return true;
+      double wait = -1;
+      if (deadline) {
+        const std::int32_t left = static_cast<std::int32_t>(*deadline - Now());
+        if (left <= 0) return false;
+        wait = left;
+      }
+      tirvo_wait(wait);
+      if (PollInput(event)) return true;
+      if (deadline && static_cast<std::int32_t>(*deadline - Now()) <= 0) return false;
+    }
+  }
+
+  bool PollInput(platform::InputEvent& event) override {
+    std::int32_t fields[kFieldCount] = {};
+    while (tirvo_take_input(fields) != 0) {
+      if (ToEvent(fields, event)) return true;
+    }
+    return false;
+  }
+
+  // Only the box of pixels that changed goes to the canvas; an unchanged
+  // screen draws nothing.
+  void Present(const platform::Surface& screen) override {
+    const int width = screen.width;
+    const int height = screen.height;
+    if (shown_.size() != screen.pixels.size()) {
+      shown_.assign(screen.pixels.size(), 0xFF000000);  // matches no pixel: all is drawn
+      rgba_.assign(screen.pixels.size() * 4, 0);
+    }
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * width + x;
+        const std::uint32_t pixel = screen.pixels[i];
+        if (pixel == shown_[i]) continue;
+        shown_[i] = pixel;
+        rgba_[i * 4] = static_cast<std::uint8_t>(pixel >> 16);
+        rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
+        rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixel);
+        rgba_[i * 4 + 3] = 255;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    if (right < 0) return;
+    tirvo_present(rgba_.data(), left, top, right - left + 1, bottom - top + 1);
+  }
+
+ private:
+  static bool ToEvent(const std::int32_t* fields, platform::InputEvent& event) {
+    event = platform::InputEvent{};
+    switch (fields[kType]) {
+      case kKeyPress: {
+        sdl::DesktopKey key;
+        key.code = fields[kCode];
+        key.shift = fields[kShift] != 0;
+        key.control = fields[kControl] != 0;
+        key.alt = fields[kAlt] != 0;
+        const sdl::KeyMeaning meaning = sdl::MeaningOfKey(key);
+        if (meaning.virtualKey == 0 && meaning.character == 0) return false;
+        event.type = platform::InputEvent::Type::Key;
+        event.virtualKey = meaning.virtualKey;
+        event.character = meaning.character;
+        event.shift = key.shift;
+        event.control = key.control;
+        event.alt = key.alt;
+        return true;
+      }
+      case kPointerDown:
+      case kPointerUp:
+        event.type = fields[kType] == kPointerDown ? platform::InputEvent::Type::PointerDown
+                                                   : platform::InputEvent::Type::PointerUp;
+        event.x = fields[kX];
+        event.y = fields[kY];
+        return true;
+      case kFocusLost:
+        event.type = platform::InputEvent::Type::FocusLost;
+        return true;
+      case kFocusGained:
+        event.type = platform::InputEvent::Type::FocusGained;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  std::vector<std::uint32_t> shown_;
+  std::vector<std::uint8_t> rgba_;
+};
+
+// Sound through the page's Web Audio.
+class PageAudio : public platform::Audio {
+ public:
+  void Play(const std::string& file) override { tirvo_play(file.c_str()); }
+};
+
+// The only program the game starts is the help page's opener, given a
+// file URL of the shipped page: the tab opens the same page from the site.
+class PageLauncher : public platform::Launcher {
+ public:
+  bool Launch(const std::vector<std::string>& argv) override {
+    const std::string prefix = std::string("file://") + kDataFolder + "/";
+    if (argv.size() != 2 || argv[0] != "xdg-open" || argv[1].rfind(prefix, 0) != 0) {
+      return false;
+    }
+    tirvo_open_page(argv[1].substr(prefix.size()).c_str());
+    return true;
+  }
+};
+
+}  // namespace
+
+int main() {
+  // The player's folders, as the desktop names them, all in the browser's storage.
+  const std::string player = kPlayerFolder;
+  setenv("HOME", player.c_str(), 1);
+  setenv("XDG_DATA_HOME", (player + "/data").c_str(), 1);
+  setenv("XDG_STATE_HOME", (player + "/state").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (player + "/config").c_str(), 1);
+  platform::SetDataFolder(kDataFolder);
+  tirvo_load_storage();
+
+  Page page;
+  PageAudio audio;
+  PageLauncher launcher;
+  // A tab is no desktop: no other start of the game is ever found.
+  char program[] = "tirvo";
+  char* arguments[] = {program, nullptr};
+  const int code = platform::RunGameWith(
+      platform::Backend{&page, &page, &audio, &launcher, nullptr, nullptr}, 1, arguments);
+  tirvo_ended(code);
+  return code;
+}
