@@ -2,7 +2,8 @@
 # The platform core keeps its state in Sys(), which ResetSystem makes anew in
 # one piece between tests. This names any variable of static storage in the
 # core library beyond the few kept on purpose, listed here with the reason
-# (docs/architecture.md says the same).
+# (docs/architecture.md says the same). The sanitizers' own markers
+# (__odr_asan.NAME) are left out.
 # Usage: core-state.sh LIBRARY
 set -euo pipefail
 library=$1
@@ -20,7 +21,7 @@ kept=(
   'platform::(anonymous namespace)::TitleOf(WindowObject*)::none'  # a constant: the empty title
   'platform::(anonymous namespace)::HelpOpenerArguments(*)::scheme' # a constant: "file:"
 )
-found=$(nm -C "$library" | grep -E '^[0-9a-f]+ [bBdD] ' | grep -vE ' (guard variable|typeinfo|vtable) ' |
+found=$(nm -C "$library" | grep -E '^[0-9a-f]+ [bBdD] ' | grep -vE ' (guard variable|typeinfo|vtable) | __odr_asan' |
   cut -d' ' -f3- | sort -u)
 [ -n "$found" ] || { echo "core-state: no symbols read from $library"; exit 1; }
 bad=""
