@@ -15,6 +15,7 @@
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/message_loop.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/headless/driver.h"
 #include "platform/include/drawing.h"

@@ -6,8 +6,10 @@
 namespace platform {
 
 namespace {
+// Outside Sys(): the backend is installed by its start-up around the program
+// and outlives the platform's resets between tests.
 Backend installedBackend;
-}
+}  // namespace
 
 void InstallBackend(const Backend& backend) { installedBackend = backend; }
 

@@ -1,19 +1,22 @@
 // The contract between the platform core and a backend (a real window over
-// SDL, or the headless test backend). Split by service, each small.
+// SDL, or the headless test backend): the services a backend gives the core,
+// split by service, each small; then what the core offers a backend to start
+// the game with and to build its services from. A backend includes this and
+// platform/include alone (scripts/check-layers holds it to that).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/surface.h"
+#include "platform/include/resources.h"
 #include "platform/include/types.h"
 
-struct ICONGROUP;
-
 namespace platform {
-
-struct Surface;
 
 // One piece of input from the desktop or from a test script.
 struct InputEvent {
@@ -114,9 +117,69 @@ struct Backend {
 void InstallBackend(const Backend& backend);
 Backend& CurrentBackend();
 
+// What the core offers a backend.
+
+// A UTF-16 string as UTF-8, and back; surrogate pairs are kept.
+std::string ToUtf8(const std::u16string& text);
+std::u16string FromUtf8(const std::string& text);
+
+// Runs the game: WinMain with the program's instance handle and the command
+// line (null: none). Returns WinMain's exit code.
+int RunGame(LPWSTR commandLine);
+// Installs the backend, runs the game with the arguments after the
+// program's name as its command line (joined by spaces), and takes the
+// backend away again when the game has ended.
+int RunGameWith(const Backend& backend, int argc, char** argv);
+
+// Reads the desktop's font configuration and opens the system font and its
+// bold variant, so that the first drawing finds them ready. Safe to run on a
+// thread of its own while the desktop window opens.
+void PrepareFonts();
+// Whether the system font can be drawn: fontconfig finds a face and
+// FreeType opens it. Without one every text would come out blank.
+bool SystemFontAvailable();
+
+// The player's folder: $XDG_DATA_HOME/tirvo (default ~/.local/share/tirvo).
+std::string UserDataFolder();
+// The folder of what the desktop game remembers about itself (its window):
+// $XDG_STATE_HOME/tirvo (default ~/.local/state/tirvo). Never the game's files.
+std::string UserStateFolder();
+// The folder of the player's own choices for the game (its options):
+// $XDG_CONFIG_HOME/tirvo (default ~/.config/tirvo). Never the game's files.
+std::string UserConfigFolder();
+// Makes a folder and its missing parents, private to the player. False when
+// it can't be made.
+bool MakeUserFolder(const std::string& path);
+// The installed data folder: <directory of the program>/../share/tirvo,
+// unless SetDataFolder chose another (a test, or a backend whose files lie
+// elsewhere, as the browser's); empty: the one beside the program.
+std::string DataFolder();
+void SetDataFolder(const std::string& folder);
+
+// Starts argv[0] (looked up in PATH unless it holds a '/') with the
+// arguments, never through a shell. The program runs in a session of its own
+// with its standard input from /dev/null, and it is not our child: it is
+// started through a short-lived intermediate process that is reaped at once,
+// so no finished program is ever left waiting to be reaped. False when the
+// program can't be found or started. A desktop's Launcher.
+bool StartDetached(const std::vector<std::string>& argv);
+
+// A desktop's Instances: one game per player over a Unix socket in a private
+// folder (os/instance_socket.cpp). FindOther answers only for the main
+// window's class and title: the first start listens, a later one connects
+// and RaiseOther asks the first to come to the front, which then calls
+// onRaise on the listener's own thread. Destroying it stops listening and
+// removes the socket.
+std::unique_ptr<Instances> SocketInstances(std::u16string mainClass, std::u16string mainTitle,
+                                           std::function<void()> onRaise);
+
 // The program's own icon, as the desktop shows it beside the window: the
 // first icon group among the program's resources; null when it has none.
 const ICONGROUP* ProgramIcon();
+// The palette index of the pixel at (x, y) of an icon image. Index 0 lets
+// what lies beneath show through, and so does a pixel outside the image, a
+// digit that is not hex or a row too short: an icon never reads past its rows.
+int IconPaletteIndex(const ICONIMAGE& image, int x, int y);
 
 // Records an effect in the trace, if there is one.
 void RecordEffect(const std::string& line);

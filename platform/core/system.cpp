@@ -5,19 +5,34 @@
 #include <utility>
 
 #include "platform/core/backend.h"
-#include "platform/core/drawing/gdi.h"
+#include "platform/core/test_backend.h"
 
 namespace platform {
 
 namespace {
-System* systemState = new System();  // lives for the whole process
-}
+// The one state. It lives for the whole process (never destroyed, so that
+// nothing depends on the order in which static objects go at exit).
+System* systemState = new System();
+}  // namespace
 
 System& Sys() { return *systemState; }
 
 HINSTANCE ProgramInstance() {
+  // Only its address matters: the one handle of the program, the same
+  // across resets of the platform.
   static ModuleObject instance;
   return &instance;
+}
+
+void StartFreshRun(const Backend& backend, const std::string& dataFolder) {
+  ResetSystem();
+  Sys().dataFolder = dataFolder;
+  InstallBackend(backend);
+}
+
+void EndRun() {
+  ResetSystem();
+  InstallBackend(Backend{});
 }
 
 void ResetSystem() {
@@ -25,7 +40,6 @@ void ResetSystem() {
   // left out. The old state goes only once the new one is in place: whatever
   // its windows free on the way out finds a consistent system.
   System old = std::exchange(Sys(), System{});
-  ResetDrawingObjects();
 }
 
 WindowObject* Live(HWND window) {
@@ -131,18 +145,6 @@ void BringToTop(HWND window) {
 }
 
 void MarkScreenDirty() { Sys().screenDirty = true; }
-
-void PresentScreen() {
-  System& sys = Sys();
-  if (!sys.screenDirty) {
-    return;
-  }
-  ComposeScreen();
-  sys.screenDirty = false;
-  if (CurrentBackend().display != nullptr) {
-    CurrentBackend().display->Present(sys.screen);
-  }
-}
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 

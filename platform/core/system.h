@@ -9,10 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "platform/core/drawing/surface.h"
+#include "platform/core/backend.h"
+#include "platform/core/surface.h"
 #include "platform/include/window.h"
 
 namespace platform {
@@ -58,6 +60,40 @@ struct NavigationBarState {
 
 // A popup of the menu bar while it runs (menu_bar.cpp).
 struct PopupState;
+
+// A file open through CreateFileW (os/files.cpp). Destroying it closes it
+// and throws away what a save wrote and had not yet put in place.
+struct OpenFile;
+// A registry key open through RegOpenKeyExW or RegCreateKeyExW (os/registry.cpp).
+}  // namespace platform
+struct RegistryKey;
+namespace platform {
+
+// A fault a test asks the file service to pretend (os/folders.h); the first,
+// None, when value-initialised.
+enum class FileFault;
+
+// The file service's state (os/files.cpp, os/folders.cpp).
+struct FileState {
+  std::map<HANDLE, std::shared_ptr<OpenFile>> open;
+  FileFault fault{};
+  // Steps of a save left before the process is killed (0: never), for the
+  // test that stops a save at every step.
+  int stepsBeforeKill = 0;
+  // Whether the left-overs of interrupted saves have been cleared since the
+  // start: the first use of the files after a reset clears them.
+  bool sweptTemporaries = false;
+};
+
+// The drawing objects the program made and the device contexts, alive and
+// kept for reuse so that a paint pass allocates nothing once the first few
+// have been made (drawing/gdi.cpp). Contexts are held by shared pointers, so
+// that this header needs only the name of their type.
+struct DrawingState {
+  std::unordered_map<GdiObject*, std::unique_ptr<GdiObject>> objects;
+  std::vector<std::shared_ptr<DeviceContext>> contexts;
+  std::vector<std::shared_ptr<DeviceContext>> spare;
+};
 
 struct Timer {
   HWND window = nullptr;
@@ -137,6 +173,18 @@ struct System {
   bool desktopFocus = true;
   // The state of the game's random numbers (rand, srand).
   std::uint32_t randomState = 1;
+  // Drawing objects and device contexts.
+  DrawingState drawing;
+  // Menus alive now, so that a stale handle is refused rather than followed
+  // (ui/resources_loader.cpp).
+  std::unordered_set<const MenuObject*> liveMenus;
+  // Open files and the faults a test injects.
+  FileState files;
+  // Registry keys open now (os/registry.cpp).
+  std::map<const RegistryKey*, std::shared_ptr<RegistryKey>> openKeys;
+  // The installed data folder a test chose (os/folders.cpp); empty: the one
+  // beside the program.
+  std::string dataFolder;
 };
 
 System& Sys();
@@ -170,22 +218,12 @@ void Activate(HWND window);
 void BringToTop(HWND window);
 // Marks the screen for composing before the next wait.
 void MarkScreenDirty();
-// Composes the device screen from the top-level windows and shows it.
-void ComposeScreen();
-void PresentScreen();
 
 // Whether a message is one of the keyboard's (down, up, character, with Alt).
 bool IsKeyMessage(UINT message);
 
-// What a modal window does with a message before it is dispatched: true when
-// it has dealt with it. A key message it takes types no character.
-using ModalFilter = std::function<bool(const MSG& message)>;
-
-// The nested message loop of every box, dialog and popup: runs until done()
-// is true or the quit message comes (which is posted again for the outer
-// loop). Each message goes to the filter first, when there is one, then is
-// translated and dispatched. Returns false on quit.
-bool RunModalLoop(const std::function<bool()>& done, const ModalFilter& filter = nullptr);
+// A message for a window, stamped with the tick count.
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Keeps a modal window's owner disabled for the life of the scope: on leaving
 // it, the owner is enabled again (when it was enabled before) and the modal
@@ -208,9 +246,7 @@ RECT Intersect(const RECT& a, const RECT& b);
 RECT Union(const RECT& a, const RECT& b);
 bool Contains(const RECT& r, int x, int y);
 
-// A UTF-16 string as UTF-8, and back.
-std::string ToUtf8(const std::u16string& text);
-std::u16string FromUtf8(const std::string& text);
+// ToUtf8 and FromUtf8 are in backend.h, since the backends convert text too.
 std::u16string ToU16(LPCWSTR text);
 
 }  // namespace platform

@@ -9,11 +9,7 @@
 #include <thread>
 #include <variant>
 
-#include "platform/core/backend.h"
-#include "platform/core/os/folders.h"
-#include "platform/core/system.h"
-#include "platform/core/ui/controls.h"
-#include "platform/core/ui/shell_services.h"
+#include "platform/core/test_backend.h"
 #include "platform/headless/png_writer.h"
 #include "platform/include/window.h"
 
@@ -139,13 +135,10 @@ struct Driver::Shared : platform::EventSource,
 
 Driver::Driver(std::function<int()> program, DriverOptions options)
     : shared_(std::make_shared<Shared>()) {
-  platform::CloseAllFiles();
-  platform::ResetSystem();
-  platform::SetDataFolder(options.dataFolder);
   Shared* s = shared_.get();
   s->now = options.clockStart;
   s->target = options.clockStart;
-  platform::InstallBackend(platform::Backend{s, s, s, s, s});
+  platform::StartFreshRun(platform::Backend{s, s, s, s, s}, options.dataFolder);
   s->thread = std::thread([s, program = std::move(program)] {
     int code = 0;
     bool completed = false;
@@ -170,9 +163,7 @@ Driver::~Driver() {
     shared_->changed.notify_all();
   }
   shared_->thread.join();
-  platform::CloseAllFiles();
-  platform::ResetSystem();
-  platform::InstallBackend(platform::Backend{});
+  platform::EndRun();
 }
 
 void Driver::WaitUntilIdle() {
@@ -388,8 +379,7 @@ platform::Surface Driver::Screen() {
   // The program is blocked while the driver looks, so the core's state is
   // the driver's to read.
   std::lock_guard<std::mutex> lock(shared_->mutex);
-  platform::ComposeScreen();
-  return platform::Sys().screen;
+  return platform::ComposedScreen();
 }
 
 bool Driver::SaveScreenshot(const std::string& path) { return WritePng(Screen(), path); }

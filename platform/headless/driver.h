@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/core/backend.h"
-#include "platform/core/drawing/surface.h"
 #include "platform/include/types.h"
 
 namespace headless {

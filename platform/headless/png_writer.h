@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/drawing/surface.h"
+#include "platform/core/backend.h"
 
 namespace headless {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/core/system.h"
+#include "platform/core/backend.h"
 #include "platform/headless/driver.h"
 #include "platform/include/window.h"
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/core/drawing/surface.h"
 #include "platform/include/window.h"
 #include "platform/sdl/icon_images.h"
 #include "platform/sdl/key_meaning.h"

@@ -1,7 +1,7 @@
 // The game's icon, drawn at any size from its pixel art.
 #include "platform/sdl/icon_images.h"
 
-#include "platform/core/drawing/icon_pixels.h"
+#include "platform/core/backend.h"
 
 namespace sdl {
 

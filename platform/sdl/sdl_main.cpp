@@ -6,23 +6,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/core/backend.h"
-#include "platform/core/drawing/fonts.h"
-#include "platform/core/os/folders.h"
-#include "platform/core/os/process.h"
-#include "platform/core/system.h"
-#include "platform/include/window.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/desktop_audio.h"
 #include "platform/sdl/desktop_window.h"
-#include "platform/sdl/single_instance.h"
 
 namespace {
+
+// The game's main window, as a second start looks for it: one game per
+// player. No other window of another process is ever looked for.
+constexpr char16_t kMainWindowClass[] = u"OTA_TEST";
+constexpr char16_t kMainWindowTitle[] = u"Tirvo";
 
 // Starts desktop programs (the help page's opener) detached from the game.
 class DesktopLauncher : public platform::Launcher {
@@ -46,18 +46,6 @@ std::string ShownDataFolder() {
 
 std::string Usage() {
   return sdl::UsageText(ShownDataFolder(), platform::UserDataFolder(), platform::UserStateFolder());
-}
-
-// The arguments after the program's name, as one line of text.
-std::u16string CommandLine(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) {
-      line += ' ';
-    }
-    line += argv[i];
-  }
-  return platform::FromUtf8(line);
 }
 
 int CannotOpenWindow(const std::string& reason) {
@@ -88,19 +76,21 @@ int RunGame(int argc, char** argv) {
   }
   sdl::DesktopAudio audio;
   DesktopLauncher launcher;
-  const platform::Backend desktop{&window, &window, &audio, &launcher, nullptr};
+  // A raise request of a later start arrives as an SDL event, which the
+  // window turns into input.
+  const Uint32 raiseEvent = window.RaiseEventType();
   int code = 0;
   {
-    sdl::SingleInstance singleInstance(window.RaiseEventType());
-    platform::Backend withOthers = desktop;
-    withOthers.instances = &singleInstance;
-    platform::InstallBackend(withOthers);
-    std::u16string commandLine = CommandLine(argc, argv);
-    code = WinMain(platform::ProgramInstance(), nullptr, commandLine.data(), SW_SHOW);
-    platform::InstallBackend(desktop);
+    const std::unique_ptr<platform::Instances> others =
+        platform::SocketInstances(kMainWindowClass, kMainWindowTitle, [raiseEvent] {
+          SDL_Event event{};
+          event.type = raiseEvent;
+          SDL_PushEvent(&event);
+        });
+    code = platform::RunGameWith(
+        platform::Backend{&window, &window, &audio, &launcher, nullptr, others.get()}, argc, argv);
   }
   window.RememberState();
-  platform::InstallBackend(platform::Backend{});
   return code;
 }
 

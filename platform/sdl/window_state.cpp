@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/os/folders.h"
+#include "platform/core/backend.h"
 
 namespace sdl {
 

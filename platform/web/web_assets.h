@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/drawing/fonts.h"
-#include "platform/core/drawing/surface.h"
+#include "platform/core/surface.h"
 #include "platform/include/drawing.h"
 
 namespace web {

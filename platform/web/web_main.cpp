@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "platform/core/backend.h"
-#include "platform/core/os/folders.h"
-#include "platform/core/system.h"
 #include "platform/include/window.h"
 #include "platform/sdl/key_meaning.h"
 
@@ -184,10 +182,10 @@ int main() {
   PageAudio audio;
   PageLauncher launcher;
   // A tab is no desktop: no other start of the game is ever found.
-  platform::InstallBackend(platform::Backend{&page, &page, &audio, &launcher, nullptr, nullptr});
-  std::u16string commandLine;
-  const int code = WinMain(platform::ProgramInstance(), nullptr, commandLine.data(), SW_SHOW);
-  platform::InstallBackend(platform::Backend{});
+  char program[] = "tirvo";
+  char* arguments[] = {program, nullptr};
+  const int code = platform::RunGameWith(
+      platform::Backend{&page, &page, &audio, &launcher, nullptr, nullptr}, 1, arguments);
   tirvo_ended(code);
   return code;
 }

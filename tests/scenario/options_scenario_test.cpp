@@ -14,6 +14,7 @@
 #include "platform/core/os/folders.h"
 #include "platform/core/system.h"
 #include "platform/core/ui/controls.h"
+#include "platform/core/ui/message_loop.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/include/drawing.h"
 #include "platform/include/window.h"

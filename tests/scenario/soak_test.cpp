@@ -19,6 +19,7 @@
 #include "engine/countdown.h"
 #include "engine/game_state.h"
 #include "platform/core/system.h"
+#include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/controls.h"
 #include "platform/core/ui/shell_services.h"

@@ -7,6 +7,7 @@
 #include "engine/game_state.h"
 #include "platform/core/drawing/gdi.h"
 #include "platform/core/system.h"
+#include "platform/core/ui/message_loop.h"
 #include "platform/include/window.h"
 #include "render/play_screen.h"
 #include "render/primitives.h"

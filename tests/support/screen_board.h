@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/drawing/surface.h"
+#include "platform/core/surface.h"
 #include "platform/headless/driver.h"
 #include "platform/include/drawing.h"
 

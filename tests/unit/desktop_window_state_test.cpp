@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/drawing/icon_pixels.h"
+#include "platform/core/backend.h"
 #include "platform/sdl/icon_images.h"
 #include "platform/sdl/window_state.h"
 #include "resources/icon.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/system.h"
+#include "platform/core/test_backend.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/headless/driver.h"
 #include "platform/include/dialogs.h"

@@ -15,7 +15,6 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/os/folders.h"
-#include "platform/core/os/process.h"
 #include "platform/headless/driver.h"
 #include "platform/include/shell.h"
 #include "tests/support/temp_home.h"

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/backend.h"
 #include "platform/core/system.h"
 
 namespace platform {

@@ -76,20 +76,11 @@ class FontFace {
 // lfHeight holds that character height.
 const LOGFONTW& SystemFontDescription();
 
-// Whether the system font can be drawn: fontconfig finds a face and
-// FreeType opens it. Without one every text would come out blank.
-bool SystemFontAvailable();
-
 // The face for a font description: lfFaceName (empty: the default sans-serif),
 // lfWeight >= 600 bold, lfItalic, and lfHeight (> 0: character height,
 // < 0: em height in pixels, 0: the system font's size). Faces are shared and
 // live until the process ends. Null when no face can be opened.
 std::shared_ptr<FontFace> FaceFor(const LOGFONTW& description);
-
-// Reads the desktop's font configuration and opens the system font and its
-// bold variant, so that the first drawing finds them ready. Safe to run on a
-// thread of its own while the desktop window opens.
-void PrepareFonts();
 
 // How many times fontconfig has been asked for a face since the start; a
 // description asked for again is answered without asking it.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -49,46 +51,33 @@ struct StockObjects {
     return {&whiteBrush, &blackBrush, &nullBrush,      &whitePen,     &blackPen,
             &nullPen,    &systemFont, &boldSystemFont, &defaultBitmap};
   }
-  bool Holds(const GdiObject* object) {
-    for (GdiObject* stock : All()) {
-      if (stock == object) return true;
-    }
-    return false;
+  // Whether a handle is one of these: its address lies inside this record
+  // (a stale handle is never followed to ask).
+  bool Holds(const GdiObject* object) const {
+    const auto* at = reinterpret_cast<const unsigned char*>(object);
+    const auto* first = reinterpret_cast<const unsigned char*>(this);
+    return std::less_equal<>()(first, at) && std::less<>()(at, first + sizeof *this);
   }
 };
 
-// Process-wide rather than in Sys(): the stock objects never change, and a
-// platform reset only forgets which contexts hold them (ResetDrawingObjects).
+// Process-wide rather than in Sys(): the stock objects never change, and
+// nothing counts which contexts hold them (they are never deleted), so a
+// platform reset has nothing to forget of them.
 StockObjects& Stock() {
   static StockObjects stock;
   return stock;
 }
 
-// Objects the program made, and the contexts alive. Spare contexts are kept
-// for reuse so that a paint pass or a window surface allocates nothing once
-// the first few have been made.
-struct Drawing {
-  std::unordered_map<GdiObject*, std::unique_ptr<GdiObject>> objects;
-  std::vector<std::unique_ptr<DeviceContext>> contexts;
-  std::vector<std::unique_ptr<DeviceContext>> spare;
-};
-
-Drawing& State() {
-  static Drawing drawing;
-  return drawing;
-}
-
 GdiObject* Valid(HGDIOBJ object) {
   if (object == nullptr) return nullptr;
   if (Stock().Holds(object)) return object;
-  Drawing& drawing = State();
-  return drawing.objects.count(object) != 0 ? object : nullptr;
+  return Sys().drawing.objects.count(object) != 0 ? object : nullptr;
 }
 
 template <typename T>
 T* Register(std::unique_ptr<T> object) {
   T* raw = object.get();
-  State().objects.emplace(raw, std::move(object));
+  Sys().drawing.objects.emplace(raw, std::move(object));
   return raw;
 }
 
@@ -136,13 +125,13 @@ void AddToClip(std::vector<RECT>& clip, const RECT& rect) {
 }
 
 DeviceContext* NewContext(DeviceContext::Kind kind) {
-  Drawing& drawing = State();
-  std::unique_ptr<DeviceContext> context;
+  DrawingState& drawing = Sys().drawing;
+  std::shared_ptr<DeviceContext> context;
   if (!drawing.spare.empty()) {
     context = std::move(drawing.spare.back());
     drawing.spare.pop_back();
   } else {
-    context = std::make_unique<DeviceContext>();
+    context = std::make_shared<DeviceContext>();
   }
   std::vector<RECT> clip = std::move(context->clip);
   clip.clear();
@@ -153,7 +142,6 @@ DeviceContext* NewContext(DeviceContext::Kind kind) {
   context->font = &stock.systemFont;
   context->brush = &stock.whiteBrush;
   context->pen = &stock.blackPen;
-  for (HGDIOBJ object : {context->font, context->brush, context->pen}) ++object->selectedCount;
   drawing.contexts.push_back(std::move(context));
   return drawing.contexts.back().get();
 }
@@ -185,10 +173,10 @@ bool Copy(DeviceContext& destination, const RECT& target, DeviceContext& source,
   if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
   Surface& to = *destination.surface;
   const Surface* from = source.surface;
-  Surface snapshot;
+  std::optional<Surface> snapshot;
   if (from == &to) {
     snapshot = to;  // copying within one surface reads the picture as it was
-    from = &snapshot;
+    from = &*snapshot;
   }
   const int originX = sourceX + source.originX;
   const int originY = sourceY + source.originY;
@@ -224,7 +212,7 @@ bool Copy(DeviceContext& destination, const RECT& target, DeviceContext& source,
 
 DeviceContext* LiveContext(HDC dc) {
   if (dc == nullptr) return nullptr;
-  for (const auto& context : State().contexts) {
+  for (const auto& context : Sys().drawing.contexts) {
     if (context.get() == dc) return dc;
   }
   return nullptr;
@@ -282,15 +270,16 @@ HDC CreateWindowContext(HWND window, DeviceContext::Kind kind,
 }
 
 void DestroyContext(HDC dc) {
-  Drawing& drawing = State();
+  DrawingState& drawing = Sys().drawing;
   auto found = std::find_if(drawing.contexts.begin(), drawing.contexts.end(),
                             [dc](const auto& context) { return context.get() == dc; });
   if (found == drawing.contexts.end()) return;
+  // An object the program made can't be deleted while a context holds it.
   for (HGDIOBJ object : {dc->font, dc->brush, dc->pen, dc->bitmap}) {
-    if (object != nullptr) --object->selectedCount;
+    if (object != nullptr && !object->stock) --object->selectedCount;
   }
   if (dc->kind != DeviceContext::Kind::Memory) MarkScreenDirty();
-  std::unique_ptr<DeviceContext> context = std::move(*found);
+  std::shared_ptr<DeviceContext> context = std::move(*found);
   *found = std::move(drawing.contexts.back());
   drawing.contexts.pop_back();
   drawing.spare.push_back(std::move(context));
@@ -305,13 +294,7 @@ void FillClipped(HDC dc, const RECT& rect, std::uint32_t pixel) {
   }
 }
 
-void ResetDrawingObjects() {
-  Drawing& drawing = State();
-  drawing.contexts.clear();
-  drawing.spare.clear();
-  drawing.objects.clear();
-  for (GdiObject* object : Stock().All()) object->selectedCount = 0;
-}
+void ResetDrawingObjects() { Sys().drawing = DrawingState{}; }
 
 HBITMAP CreateBitmapObject(int width, int height, std::uint32_t fill) {
   if (width <= 0 || height <= 0) return nullptr;
@@ -345,8 +328,8 @@ HDC CreateSurfaceContext(Surface& surface, const RECT& area) {
   return dc;
 }
 
-int LiveContextCount() { return static_cast<int>(State().contexts.size()); }
-int LiveObjectCount() { return static_cast<int>(State().objects.size()); }
+int LiveContextCount() { return static_cast<int>(Sys().drawing.contexts.size()); }
+int LiveObjectCount() { return static_cast<int>(Sys().drawing.objects.size()); }
 
 }  // namespace platform
 
@@ -394,7 +377,6 @@ int ReleaseDC(HWND, HDC dc) {
 HDC CreateCompatibleDC(HDC) {
   DeviceContext* dc = platform::NewContext(DeviceContext::Kind::Memory);
   platform::BitmapObject* bitmap = &platform::Stock().defaultBitmap;
-  ++bitmap->selectedCount;
   platform::SelectBitmap(*dc, bitmap);
   return dc;
 }
@@ -429,8 +411,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   }
   HGDIOBJ previous = *slot;
   if (previous == valid) return previous;
-  if (previous != nullptr) --previous->selectedCount;
-  ++valid->selectedCount;
+  if (previous != nullptr && !previous->stock) --previous->selectedCount;
+  if (!valid->stock) ++valid->selectedCount;
   *slot = valid;
   if (valid->kind == GdiObject::Kind::Bitmap) {
     platform::SelectBitmap(*context, static_cast<platform::BitmapObject*>(valid));
@@ -462,7 +444,7 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (valid->stock) return TRUE;  // stock objects live for ever
   // An object still selected into a surface stays until it is put back.
   if (valid->selectedCount > 0) return FALSE;
-  platform::State().objects.erase(valid);
+  platform::Sys().drawing.objects.erase(valid);
   return TRUE;
 }
 

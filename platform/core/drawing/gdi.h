@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/drawing/surface.h"
+#include "platform/core/surface.h"
 #include "platform/include/drawing.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 // static icon control and for the desktop's window icon alike.
 #include <cstring>
 
-#include "platform/core/drawing/icon_pixels.h"
+#include "platform/core/backend.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <random>
-#include <set>
 #include <string>
 
 #include "platform/core/backend.h"
@@ -16,16 +16,40 @@
 #include "platform/core/system.h"
 #include "platform/include/file.h"
 
-namespace {
-
-struct OpenFile {
-  int descriptor = -1;
+struct platform::OpenFile {
+  int descriptor = -1;  // -1 once closed
   bool writing = false;
   bool failed = false;        // a write failed: the file must not replace the old one
   std::u16string gamePath;    // as the game named it, for the trace
   std::string temporaryPath;  // where the writes go; empty for an unnamed file
   std::string finalPath;      // the file read, or what the temporary file replaces at close
+
+  OpenFile(int descriptor, bool writing, std::u16string gamePath, std::string temporaryPath,
+           std::string finalPath)
+      : descriptor(descriptor),
+        writing(writing),
+        gamePath(std::move(gamePath)),
+        temporaryPath(std::move(temporaryPath)),
+        finalPath(std::move(finalPath)) {}
+  // A file left open when the platform is made anew (between tests): what a
+  // save wrote is thrown away and the old file stays.
+  ~OpenFile() {
+    if (descriptor < 0) {
+      return;
+    }
+    close(descriptor);
+    if (writing && !temporaryPath.empty()) {
+      unlink(temporaryPath.c_str());
+    }
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
 };
+
+namespace {
+
+using platform::OpenFile;
+using platform::Sys;
 
 // Characters of the six that end a temporary file's name.
 constexpr char kNameCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -34,20 +58,9 @@ constexpr std::size_t kSuffixLength = 6;
 // temporary files NAME.XXXXXX; their left-overs are still cleared.
 constexpr char kEarlierTemporaryBase[] = "tirvo.ini";
 
-std::set<OpenFile*>& OpenFiles() {
-  static auto* files = new std::set<OpenFile*>();
-  return *files;
-}
-
-platform::FileFault injectedFault = platform::FileFault::None;
-// Steps of a save left before the process is killed (0: never), for the
-// test that stops a save at every step.
-int stepsBeforeKill = 0;
-// Whether this process has cleared the left-overs of interrupted saves yet.
-bool sweptTemporaries = false;
-
 // Marks the end of one step (one system call) of a save.
 void Step() {
+  int& stepsBeforeKill = Sys().files.stepsBeforeKill;
   if (stepsBeforeKill > 0 && --stepsBeforeKill == 0) {
     raise(SIGKILL);
   }
@@ -77,13 +90,13 @@ bool IsTemporaryName(const std::string& name) {
          IsTemporarySuffix(name.substr(earlier.size()));
 }
 
-// Clears, once a process, the temporary files that saves killed before
+// Clears, once after the start, the temporary files that saves killed before
 // their commit left in the player's folders: only regular files of the player.
 void SweepTemporaries() {
-  if (sweptTemporaries) {
+  if (Sys().files.sweptTemporaries) {
     return;
   }
-  sweptTemporaries = true;
+  Sys().files.sweptTemporaries = true;
   for (const std::string& folder : {platform::UserDataFolder(), platform::UserConfigFolder()}) {
     DIR* listing = opendir(folder.c_str());
     if (listing == nullptr) {
@@ -104,6 +117,8 @@ void SweepTemporaries() {
 }
 
 std::string RandomSuffix() {
+  // Process-wide rather than in Sys(): seeded once from the system, so that
+  // no reset of the platform makes the same names again.
   static std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kNameCharacters - 2);
   std::string suffix;
@@ -129,8 +144,15 @@ int CreateNamedTemporary(const std::string& finalPath, std::string& temporaryPat
   return -1;
 }
 OpenFile* Lookup(HANDLE handle) {
-  auto* file = static_cast<OpenFile*>(handle);
-  return OpenFiles().count(file) != 0 ? file : nullptr;
+  const auto& open = Sys().files.open;
+  const auto found = open.find(handle);
+  return found != open.end() ? found->second.get() : nullptr;
+}
+
+HANDLE Keep(std::shared_ptr<OpenFile> file) {
+  HANDLE handle = file.get();
+  Sys().files.open.emplace(handle, std::move(file));
+  return handle;
 }
 
 void Trace(const char* kind, const std::u16string& gamePath, bool ok) {
@@ -149,9 +171,7 @@ HANDLE OpenForReading(const std::u16string& gamePath) {
   if (descriptor < 0) {
     return INVALID_HANDLE_VALUE;
   }
-  auto* file = new OpenFile{descriptor, false, false, gamePath, {}, *path};
-  OpenFiles().insert(file);
-  return file;
+  return Keep(std::make_shared<OpenFile>(descriptor, false, gamePath, std::string(), *path));
 }
 
 // Starts the replacement of the file at path; gamePath names it in the
@@ -162,7 +182,7 @@ HANDLE StartReplacement(const std::string& path, const std::u16string& gamePath)
   // nothing behind. Elsewhere a hidden named one, cleared at the next start.
   std::string temporary;
   int descriptor = -1;
-  if (injectedFault != platform::FileFault::NoUnnamedFiles) {
+  if (Sys().files.fault != platform::FileFault::NoUnnamedFiles) {
     descriptor = open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     Step();
   }
@@ -180,9 +200,7 @@ HANDLE StartReplacement(const std::string& path, const std::u16string& gamePath)
     fchmod(descriptor, old.st_mode & 07777);
     Step();
   }
-  auto* file = new OpenFile{descriptor, true, false, gamePath, temporary, path};
-  OpenFiles().insert(file);
-  return file;
+  return Keep(std::make_shared<OpenFile>(descriptor, true, gamePath, temporary, path));
 }
 
 HANDLE OpenForReplacing(const std::u16string& gamePath) {
@@ -208,7 +226,7 @@ void SyncFolder(const std::string& filePath) {
 // Puts the written file in place of the old one: an unnamed file gets a
 // hidden name first, since a link can't replace a file; then one rename.
 bool Commit(OpenFile& file) {
-  bool ok = !file.failed && injectedFault != platform::FileFault::Commit;
+  bool ok = !file.failed && Sys().files.fault != platform::FileFault::Commit;
   ok = (fsync(file.descriptor) == 0) && ok;
   Step();
   if (ok && file.temporaryPath.empty()) {
@@ -231,6 +249,7 @@ bool Commit(OpenFile& file) {
     }
   }
   ok = (close(file.descriptor) == 0) && ok;
+  file.descriptor = -1;
   Step();
   if (ok && rename(file.temporaryPath.c_str(), file.finalPath.c_str()) != 0) {
     ok = false;
@@ -297,7 +316,7 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* countWritt
   if (file == nullptr || !file->writing || (buffer == nullptr && count > 0)) {
     return FALSE;
   }
-  if (injectedFault == platform::FileFault::Write) {
+  if (Sys().files.fault == platform::FileFault::Write) {
     file->failed = true;
     return FALSE;
   }
@@ -322,19 +341,21 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* countWritt
 }
 
 BOOL CloseHandle(HANDLE handle) {
-  OpenFile* file = Lookup(handle);
-  if (file == nullptr) {
+  auto& open = Sys().files.open;
+  const auto found = open.find(handle);
+  if (found == open.end()) {
     return FALSE;
   }
-  OpenFiles().erase(file);
+  const std::shared_ptr<OpenFile> file = std::move(found->second);
+  open.erase(found);
   bool ok = true;
   if (file->writing) {
     ok = Commit(*file);
     Trace("write", file->gamePath, ok);
   } else {
     close(file->descriptor);
+    file->descriptor = -1;
   }
-  delete file;
   return ok ? TRUE : FALSE;
 }
 
@@ -361,9 +382,9 @@ void OutputDebugStringW(LPCWSTR text) {
 
 namespace platform {
 
-void SetFileFaultForTests(FileFault fault) { injectedFault = fault; }
+void SetFileFaultForTests(FileFault fault) { Sys().files.fault = fault; }
 
-void KillAfterFileStepsForTests(int steps) { stepsBeforeKill = steps; }
+void KillAfterFileStepsForTests(int steps) { Sys().files.stepsBeforeKill = steps; }
 
 int OpenRegularFile(const std::string& path) {
   // Non-blocking, so that a FIFO or a device can't hold the open; anything
@@ -392,17 +413,8 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes) {
 }
 
 void CloseAllFiles() {
-  for (OpenFile* file : OpenFiles()) {
-    close(file->descriptor);
-    if (file->writing && !file->temporaryPath.empty()) {
-      unlink(file->temporaryPath.c_str());
-    }
-    delete file;
-  }
-  OpenFiles().clear();
-  injectedFault = FileFault::None;
-  stepsBeforeKill = 0;
-  sweptTemporaries = false;  // the next use of the files is a new start
+  // Each file closes as it goes; the next use of the files is a new start.
+  Sys().files = FileState{};
 }
 
 }  // namespace platform

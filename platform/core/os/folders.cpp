@@ -14,8 +14,6 @@ namespace platform {
 
 namespace {
 
-std::string dataFolderOverride;
-
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -116,8 +114,8 @@ std::string UserConfigFolder() {
 bool MakeUserFolder(const std::string& path) { return MakeFolders(path); }
 
 std::string DataFolder() {
-  if (!dataFolderOverride.empty()) {
-    return dataFolderOverride;
+  if (const std::string& chosen = Sys().dataFolder; !chosen.empty()) {
+    return chosen;
   }
   char buffer[4096];
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -130,7 +128,7 @@ std::string DataFolder() {
   return binFolder + "/../share/tirvo";
 }
 
-void SetDataFolder(const std::string& folder) { dataFolderOverride = folder; }
+void SetDataFolder(const std::string& folder) { Sys().dataFolder = folder; }
 
 std::optional<std::string> ResolveReadPath(const std::u16string& gamePath) {
   // The copy installed with the game, never the player's own.

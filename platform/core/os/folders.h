@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/backend.h"
+
 namespace platform {
 
 // NAME of a game path "\Program Files\Tirvo\NAME", or nothing when the path
@@ -19,21 +21,8 @@ std::optional<std::string> ResolveReadPath(const std::u16string& gamePath);
 // nothing for a refused path or a folder that can't be made.
 std::optional<std::string> ResolveWritePath(const std::u16string& gamePath);
 
-// The player's folder: $XDG_DATA_HOME/tirvo (default ~/.local/share/tirvo).
-std::string UserDataFolder();
-// The folder of what the desktop game remembers about itself (its window):
-// $XDG_STATE_HOME/tirvo (default ~/.local/state/tirvo). Never the game's files.
-std::string UserStateFolder();
-// The folder of the player's own choices for the game (its options):
-// $XDG_CONFIG_HOME/tirvo (default ~/.config/tirvo). Never the game's files.
-std::string UserConfigFolder();
-// Makes a folder and its missing parents, private to the player. False when
-// it can't be made.
-bool MakeUserFolder(const std::string& path);
-// The installed data folder: <directory of the program>/../share/tirvo,
-// unless SetDataFolder chose another.
-std::string DataFolder();
-void SetDataFolder(const std::string& folder);
+// The player's folders and the installed data folder are in backend.h,
+// since the backends ask for them too.
 
 // Faults a test can ask the file service to pretend, since tests run as root
 // and permissions don't stop root.

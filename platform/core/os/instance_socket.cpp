@@ -1,6 +1,8 @@
 // The single-instance socket: a private folder, the claim, the listener.
 #include "platform/core/os/instance_socket.h"
 
+#include "platform/core/backend.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -391,6 +393,73 @@ bool SendRaiseRequest(int connection) {
   }
   close(connection);
   return sent == length;
+}
+
+namespace {
+
+// Stands for the main window of the game that runs already. Never looked
+// into; aligned so that the low bit SetForegroundWindow is given stays free.
+alignas(16) const char otherGame = 0;
+HWND OtherGameWindow() { return reinterpret_cast<HWND>(const_cast<char*>(&otherGame)); }
+
+class SocketInstanceService : public Instances {
+ public:
+  SocketInstanceService(std::u16string mainClass, std::u16string mainTitle,
+                        std::function<void()> onRaise)
+      : mainClass_(std::move(mainClass)),
+        mainTitle_(std::move(mainTitle)),
+        onRaise_(std::move(onRaise)) {}
+  ~SocketInstanceService() override {
+    if (connection_ >= 0) {
+      close(connection_);
+    }
+  }
+  SocketInstanceService(const SocketInstanceService&) = delete;
+  SocketInstanceService& operator=(const SocketInstanceService&) = delete;
+
+  HWND FindOther(const std::u16string& className, const std::u16string& title) override {
+    if (className != mainClass_ || title != mainTitle_) {
+      return nullptr;
+    }
+    if (connection_ >= 0) {
+      return OtherGameWindow();
+    }
+    if (listener_ != nullptr) {
+      return nullptr;  // we are the running game
+    }
+    const auto path = InstanceSocketPath();
+    if (!path) {
+      return nullptr;  // no private folder: every start plays on its own
+    }
+    InstanceClaim claim = ClaimInstance(*path, onRaise_);
+    listener_ = std::move(claim.listener);
+    connection_ = claim.connection;
+    return connection_ >= 0 ? OtherGameWindow() : nullptr;
+  }
+
+  bool RaiseOther(HWND window) override {
+    if (window != OtherGameWindow() || connection_ < 0) {
+      return false;  // one of our own windows: the core raises it
+    }
+    SendRaiseRequest(connection_);
+    connection_ = -1;
+    return true;
+  }
+
+ private:
+  std::u16string mainClass_;
+  std::u16string mainTitle_;
+  std::function<void()> onRaise_;
+  std::unique_ptr<InstanceListener> listener_;  // while this is the running game
+  int connection_ = -1;                         // to the game that runs already
+};
+
+}  // namespace
+
+std::unique_ptr<Instances> SocketInstances(std::u16string mainClass, std::u16string mainTitle,
+                                           std::function<void()> onRaise) {
+  return std::make_unique<SocketInstanceService>(std::move(mainClass), std::move(mainTitle),
+                                                 std::move(onRaise));
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 // Process creation: the game starts only the help viewer, which on this
 // desktop is the desktop's opener showing the shipped help page.
-#include "platform/core/os/process.h"
 
 #include <fcntl.h>
 #include <signal.h>

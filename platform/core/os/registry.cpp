@@ -21,17 +21,17 @@ struct RegistryKey {
 
 namespace {
 
+// The root key: only its address is used, the handle HKEY_CURRENT_USER.
 RegistryKey currentUser;
 
 // A key's file is read whole; a larger one counts as damaged.
 constexpr std::size_t kLargestFile = 64 * 1024;
 
-std::set<RegistryKey*>& OpenKeys() {
-  static auto* keys = new std::set<RegistryKey*>();
-  return *keys;
+RegistryKey* Lookup(HKEY key) {
+  const auto& open = platform::Sys().openKeys;
+  const auto found = open.find(key);
+  return found != open.end() ? found->second.get() : nullptr;
 }
-
-RegistryKey* Lookup(HKEY key) { return OpenKeys().count(key) != 0 ? key : nullptr; }
 
 // One line of a key's file, as read.
 struct StoreLine {
@@ -190,9 +190,9 @@ LONG OpenKey(HKEY root, LPCWSTR subKey, bool create, HKEY* key, DWORD* dispositi
   if (disposition != nullptr) {
     *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   }
-  auto* opened = new RegistryKey{*path};
-  OpenKeys().insert(opened);
-  *key = opened;
+  auto opened = std::make_shared<RegistryKey>(RegistryKey{*path});
+  *key = opened.get();
+  platform::Sys().openKeys.emplace(*key, std::move(opened));
   return ERROR_SUCCESS;
 }
 
@@ -297,7 +297,6 @@ LONG RegCloseKey(HKEY key) {
   if (opened == nullptr) {
     return ERROR_INVALID_PARAMETER;
   }
-  OpenKeys().erase(opened);
-  delete opened;
+  platform::Sys().openKeys.erase(opened);
   return ERROR_SUCCESS;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/system.h"
+#include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/include/dialogs.h"

@@ -17,10 +17,6 @@ constexpr WORD BN_CLICKED = 0;
 // Registers the control classes when they are not registered yet.
 void EnsureControlClasses();
 
-// The centre, in device-screen pixels, of a visible button so labelled (the &
-// marks left out) in the topmost window that has one.
-std::optional<POINT> FindButtonOnScreen(const std::u16string& label);
-
 // The radio buttons of the control's group among its siblings: from the
 // WS_GROUP control at or before it up to the next WS_GROUP control.
 std::vector<HWND> RadioGroupOf(HWND control);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/core/system.h"
+#include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
+#include "platform/core/ui/message_loop.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"

@@ -4,6 +4,7 @@
 
 #include "platform/core/drawing/gdi.h"
 #include "platform/core/system.h"
+#include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/include/dialogs.h"

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <unordered_set>
 
 #include "platform/core/backend.h"
 #include "platform/core/drawing/gdi.h"
-#include "platform/core/drawing/icon_pixels.h"
 #include "platform/core/system.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/include/resources.h"
@@ -29,12 +27,6 @@ struct IconObject {
 };
 
 namespace {
-
-// Menus alive now, so a stale handle is refused rather than followed.
-std::unordered_set<const MenuObject*>& LiveMenus() {
-  static auto* menus = new std::unordered_set<const MenuObject*>();  // lives for the process
-  return *menus;
-}
 
 WORD NumberOf(LPCWSTR name) {
   return IS_INTRESOURCE(name) ? static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)) : 0;
@@ -60,12 +52,12 @@ std::map<const ResourceEntry*, std::unique_ptr<Object>>& Loaded() {
 
 }  // namespace
 
-MenuObject::MenuObject() { LiveMenus().insert(this); }
-MenuObject::~MenuObject() { LiveMenus().erase(this); }
+MenuObject::MenuObject() { platform::Sys().liveMenus.insert(this); }
+MenuObject::~MenuObject() { platform::Sys().liveMenus.erase(this); }
 
 namespace platform {
 
-bool IsLiveMenu(HMENU menu) { return menu != nullptr && LiveMenus().count(menu) != 0; }
+bool IsLiveMenu(HMENU menu) { return menu != nullptr && Sys().liveMenus.count(menu) != 0; }
 
 const ICONGROUP* ProgramIcon() {
   for (int i = 0; i < GameResourceCount; ++i) {

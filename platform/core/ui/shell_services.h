@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/drawing/surface.h"
+#include "platform/core/surface.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/types.h"
 
@@ -43,8 +43,6 @@ void DrawNavigationBar(Surface& screen);
 // The stylus went down or came up on the navigation bar: a tap anywhere
 // closes an open popup; down and up on the Done button sends IDOK.
 void TapNavigationBar(int x, int y, bool down);
-// Where the Done button is, while it is shown (for the test driver).
-std::optional<POINT> DoneButtonCentre();
 // Whether the window shows the Done button in the navigation bar while active.
 bool WantsDoneButton(HWND window);
 
@@ -53,10 +51,6 @@ bool WantsDoneButton(HWND window);
 void OpenMenuByAccessKey(HWND window, WORD virtualKey);
 // Closes the popup that is open, if any (a tap outside it).
 void CloseOpenPopup();
-// Device-screen centres of the menu bar button and of the open popup's item
-// so labelled (& marks left out), for the test driver.
-std::optional<POINT> MenuButtonCentre(const std::u16string& label);
-std::optional<POINT> MenuItemCentre(const std::u16string& label);
 // The menu bars repaint their keyboard button (the input panel went up or down).
 void RefreshMenuBars();
 

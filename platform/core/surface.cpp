@@ -1,5 +1,5 @@
 // Surface resizing.
-#include "platform/core/drawing/surface.h"
+#include "platform/core/surface.h"
 
 #include <algorithm>
 

@@ -1,4 +1,6 @@
 // A retained picture of 32-bit pixels (0x00RRGGBB), the target of all drawing.
+// At the root of the core: the state holds the windows' pictures and the device
+// screen in it, and the backends are handed the screen in it.
 #pragma once
 
 #include <cstdint>

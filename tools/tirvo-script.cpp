@@ -1,6 +1,8 @@
 // tirvo-script SCRIPT: runs the real game on the headless backend, driven by
 // a script of inputs, and prints the trace of its effects. The language is
-// described in docs/tirvo-script.md; its verbs are in script_reader.cpp.
+// described in docs/tirvo-script.md; its verbs are in
+// platform/headless/script_reader.cpp. A test tool that links the game: it
+// reads the game record for its `state` line, as the tests do.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,10 +13,8 @@
 #include <string>
 
 #include "engine/game_state.h"
-#include "platform/core/system.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/script_reader.h"
-#include "platform/include/window.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void PrintState(std::uint64_t now) {
 
 int RunTirvo() {
   GameState = GameRecord{};
-  return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
+  return platform::RunGame(nullptr);
 }
 
 void FlushTrace(headless::Driver& driver) {
