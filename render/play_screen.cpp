@@ -27,6 +27,28 @@ int CellX(int column) { return 2 * CharWidth() + column * (CharWidth() + 4); }
 // y of the text area of row i, and of that row's time.
 int CellY(int row) { return 4 * LineHeight() + row * (LineHeight() + 6); }
 
+// Whether a part of the screen meets the area being repainted. Every part is
+// drawn clipped to that area, so one wholly outside it would change nothing.
+bool Touches(const RECT& area, const RECT& part) {
+  return part.left < area.right && area.left < part.right && part.top < area.bottom &&
+         area.top < part.bottom;
+}
+
+// The box of a text drawn with DrawTextAt: it fills and clips to exactly this.
+RECT TextBox(HWND window, LPCWSTR text, int x, int y) {
+  return MeasureTextRect(window, text, lstrlenW(text), x, y);
+}
+
+void FormatStatusLine(WCHAR (&text)[STATUS_TEXT_SIZE]) {
+  wsprintfW(text, u" Game: %d   Lives: %d ", GameState.gameNumber, GameState.lives);
+}
+
+RECT StatusLineBox(HWND window) {
+  WCHAR text[STATUS_TEXT_SIZE];
+  FormatStatusLine(text);
+  return TextBox(window, text, STATUS_X, STATUS_Y);
+}
+
 int Rows() { return GameState.rowCount < MAX_ROWS ? GameState.rowCount : MAX_ROWS; }
 int Columns() {
   return GameState.wordLength < MAX_ROW_CHARS - 1 ? GameState.wordLength : MAX_ROW_CHARS - 1;
@@ -47,15 +69,19 @@ void OnPaint(HWND window) {
   switch (GameState.phase) {
     case WordReady:
       DrawStatusLine(window);
-      DrawBoard(window, dc);
+      DrawBoardWithin(window, dc, paint.rcPaint);
       // A word's countdown starts only once its board is on the screen.
       GameState.phase = Playing;
       SetTimer(window, ROW_TIMER_ID, ROW_TIMER_PERIOD, nullptr);
       break;
     case Playing:
     case Result:
-      DrawStatusLine(window);
-      DrawBoard(window, dc);
+      // A letter's paint covers its box alone: the status line, which
+      // changes only with a repaint of the whole window, is left as it is.
+      if (Touches(paint.rcPaint, StatusLineBox(window))) {
+        DrawStatusLine(window);
+      }
+      DrawBoardWithin(window, dc, paint.rcPaint);
       break;
     case HighScores:
       DrawHighScoreScreen(window);
@@ -71,18 +97,29 @@ void OnPaint(HWND window) {
 
 void DrawStatusLine(HWND window) {
   WCHAR text[STATUS_TEXT_SIZE];
-  wsprintfW(text, u" Game: %d   Lives: %d ", GameState.gameNumber, GameState.lives);
+  FormatStatusLine(text);
   DrawTextAt(window, text, STATUS_X, STATUS_Y, CLR_BLUE, CLR_WHITE);
 }
 
 void DrawBoard(HWND window, HDC dc) {
+  DrawBoardWithin(window, dc, RECT{0, 0, clientWidth, clientHeight});
+}
+
+void DrawBoardWithin(HWND window, HDC dc, const RECT& area) {
   const int H = LineHeight();
   const int W = CharWidth();
   for (int i = 0; i < Rows(); ++i) {
     for (int j = 0; j < Columns(); ++j) {
       penX = CellX(j);
       penY = CellY(i);
-      if (OptionOn(OPTION_HIGH_CONTRAST)) {
+      // The cell's slot in the grid: its frame and its letter lie within it.
+      const RECT slot{penX - 2, penY - 2, penX + W + 2, penY + H + 4};
+      // The row's annotations, at its height; the arrow's middle sits 5 below
+      // the row's top, so it may reach up into the row above.
+      const RECT band{0, penY - H, clientWidth, penY + H + 4};
+      if (!Touches(area, slot)) {
+        // Nothing of this cell to repaint.
+      } else if (OptionOn(OPTION_HIGH_CONTRAST)) {
         DrawContrastCell(dc, penX - 2, penY - 2, penX + W, penY + H + 2, GameState.letters[i][j],
                          GameState.marks[i][j]);
       } else {
@@ -90,7 +127,9 @@ void DrawBoard(HWND window, HDC dc) {
         DrawCellLetter(dc, GameState.letters[i][j], MarkColor(GameState.marks[i][j]));
       }
       // The row's annotation goes on top of its cells wherever they meet.
-      if (i == 0) {
+      if (!Touches(area, band)) {
+        // Nor of the row's annotation.
+      } else if (i == 0) {
         DrawScore(dc, GameState.score);
       } else if (i <= GameState.currentRow) {
         DrawRowTime(dc, GameState.rowSeconds[i], i);
@@ -100,7 +139,8 @@ void DrawBoard(HWND window, HDC dc) {
       }
     }
   }
-  if (GameState.bannerShown) {
+  if (GameState.bannerShown &&
+      Touches(area, TextBox(window, GameState.bannerText, BANNER_X, 10 * H + 32))) {
     DrawTextAt(window, GameState.bannerText, BANNER_X, 10 * H + 32, CLR_BLUE,
                GameState.bannerColor);
   }
