@@ -34,21 +34,6 @@ bool Touches(const RECT& area, const RECT& part) {
          area.top < part.bottom;
 }
 
-// The box of a text drawn with DrawTextAt: it fills and clips to exactly this.
-RECT TextBox(HWND window, LPCWSTR text, int x, int y) {
-  return MeasureTextRect(window, text, lstrlenW(text), x, y);
-}
-
-void FormatStatusLine(WCHAR (&text)[STATUS_TEXT_SIZE]) {
-  wsprintfW(text, u" Game: %d   Lives: %d ", GameState.gameNumber, GameState.lives);
-}
-
-RECT StatusLineBox(HWND window) {
-  WCHAR text[STATUS_TEXT_SIZE];
-  FormatStatusLine(text);
-  return TextBox(window, text, STATUS_X, STATUS_Y);
-}
-
 int Rows() { return GameState.rowCount < MAX_ROWS ? GameState.rowCount : MAX_ROWS; }
 int Columns() {
   return GameState.wordLength < MAX_ROW_CHARS - 1 ? GameState.wordLength : MAX_ROW_CHARS - 1;
@@ -75,14 +60,18 @@ void OnPaint(HWND window) {
       SetTimer(window, ROW_TIMER_ID, ROW_TIMER_PERIOD, nullptr);
       break;
     case Playing:
-    case Result:
+    case Result: {
       // A letter's paint covers its box alone: the status line, which
       // changes only with a repaint of the whole window, is left as it is.
-      if (Touches(paint.rcPaint, StatusLineBox(window))) {
+      // It reaches at most from its start to the window's right edge, one
+      // line of text high.
+      const RECT line = MeasureTextRect(window, u" ", 1, STATUS_X, STATUS_Y);
+      if (Touches(paint.rcPaint, RECT{STATUS_X, STATUS_Y, clientWidth, line.bottom})) {
         DrawStatusLine(window);
       }
       DrawBoardWithin(window, dc, paint.rcPaint);
       break;
+    }
     case HighScores:
       DrawHighScoreScreen(window);
       break;
@@ -97,7 +86,7 @@ void OnPaint(HWND window) {
 
 void DrawStatusLine(HWND window) {
   WCHAR text[STATUS_TEXT_SIZE];
-  FormatStatusLine(text);
+  wsprintfW(text, u" Game: %d   Lives: %d ", GameState.gameNumber, GameState.lives);
   DrawTextAt(window, text, STATUS_X, STATUS_Y, CLR_BLUE, CLR_WHITE);
 }
 
@@ -108,15 +97,20 @@ void DrawBoard(HWND window, HDC dc) {
 void DrawBoardWithin(HWND window, HDC dc, const RECT& area) {
   const int H = LineHeight();
   const int W = CharWidth();
+  // The row arrow's box at height 0; its height is that of every annotation.
+  const RECT arrow = MeasureTextRect(window, u"->", 2, W - 4, 0);
   for (int i = 0; i < Rows(); ++i) {
     for (int j = 0; j < Columns(); ++j) {
       penX = CellX(j);
       penY = CellY(i);
       // The cell's slot in the grid: its frame and its letter lie within it.
       const RECT slot{penX - 2, penY - 2, penX + W + 2, penY + H + 4};
-      // The row's annotations, at its height; the arrow's middle sits 5 below
-      // the row's top, so it may reach up into the row above.
-      const RECT band{0, penY - H, clientWidth, penY + H + 4};
+      // The score and the row times start at ANNOTATION_X on the row's top
+      // and reach at most to the window's right edge.
+      const RECT annotation{ANNOTATION_X, penY, clientWidth, penY + arrow.bottom};
+      // The arrow's middle is 5 below the row's top.
+      const int arrowTop = penY + 5 - H / 2;
+      const RECT arrowBox{arrow.left, arrowTop, arrow.right, arrowTop + arrow.bottom};
       if (!Touches(area, slot)) {
         // Nothing of this cell to repaint.
       } else if (OptionOn(OPTION_HIGH_CONTRAST)) {
@@ -127,20 +121,23 @@ void DrawBoardWithin(HWND window, HDC dc, const RECT& area) {
         DrawCellLetter(dc, GameState.letters[i][j], MarkColor(GameState.marks[i][j]));
       }
       // The row's annotation goes on top of its cells wherever they meet.
-      if (!Touches(area, band)) {
-        // Nor of the row's annotation.
-      } else if (i == 0) {
-        DrawScore(dc, GameState.score);
+      if (i == 0) {
+        if (Touches(area, annotation)) {
+          DrawScore(dc, GameState.score);
+        }
       } else if (i <= GameState.currentRow) {
-        DrawRowTime(dc, GameState.rowSeconds[i], i);
-        if (GameState.currentRow < GameState.rowCount) {
+        if (Touches(area, annotation)) {
+          DrawRowTime(dc, GameState.rowSeconds[i], i);
+        }
+        if (GameState.currentRow < GameState.rowCount && Touches(area, arrowBox)) {
           DrawRowArrow(dc, W - 4, penY + 5);
         }
       }
     }
   }
   if (GameState.bannerShown &&
-      Touches(area, TextBox(window, GameState.bannerText, BANNER_X, 10 * H + 32))) {
+      Touches(area, MeasureTextRect(window, GameState.bannerText, lstrlenW(GameState.bannerText),
+                                    BANNER_X, 10 * H + 32))) {
     DrawTextAt(window, GameState.bannerText, BANNER_X, 10 * H + 32, CLR_BLUE,
                GameState.bannerColor);
   }
