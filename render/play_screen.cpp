@@ -27,6 +27,13 @@ int CellX(int column) { return 2 * CharWidth() + column * (CharWidth() + 4); }
 // y of the text area of row i, and of that row's time.
 int CellY(int row) { return 4 * LineHeight() + row * (LineHeight() + 6); }
 
+// Whether a part of the screen meets the area being repainted. Every part is
+// drawn clipped to that area, so one wholly outside it would change nothing.
+bool Touches(const RECT& area, const RECT& part) {
+  return part.left < area.right && area.left < part.right && part.top < area.bottom &&
+         area.top < part.bottom;
+}
+
 int Rows() { return GameState.rowCount < MAX_ROWS ? GameState.rowCount : MAX_ROWS; }
 int Columns() {
   return GameState.wordLength < MAX_ROW_CHARS - 1 ? GameState.wordLength : MAX_ROW_CHARS - 1;
@@ -47,16 +54,24 @@ void OnPaint(HWND window) {
   switch (GameState.phase) {
     case WordReady:
       DrawStatusLine(window);
-      DrawBoard(window, dc);
+      DrawBoardWithin(window, dc, paint.rcPaint);
       // A word's countdown starts only once its board is on the screen.
       GameState.phase = Playing;
       SetTimer(window, ROW_TIMER_ID, ROW_TIMER_PERIOD, nullptr);
       break;
     case Playing:
-    case Result:
-      DrawStatusLine(window);
-      DrawBoard(window, dc);
+    case Result: {
+      // A letter's paint covers its box alone: the status line, which
+      // changes only with a repaint of the whole window, is left as it is.
+      // It reaches at most from its start to the window's right edge, one
+      // line of text high.
+      const RECT line = MeasureTextRect(window, u" ", 1, STATUS_X, STATUS_Y);
+      if (Touches(paint.rcPaint, RECT{STATUS_X, STATUS_Y, clientWidth, line.bottom})) {
+        DrawStatusLine(window);
+      }
+      DrawBoardWithin(window, dc, paint.rcPaint);
       break;
+    }
     case HighScores:
       DrawHighScoreScreen(window);
       break;
@@ -76,13 +91,29 @@ void DrawStatusLine(HWND window) {
 }
 
 void DrawBoard(HWND window, HDC dc) {
+  DrawBoardWithin(window, dc, RECT{0, 0, clientWidth, clientHeight});
+}
+
+void DrawBoardWithin(HWND window, HDC dc, const RECT& area) {
   const int H = LineHeight();
   const int W = CharWidth();
+  // The row arrow's box at height 0; its height is that of every annotation.
+  const RECT arrow = MeasureTextRect(window, u"->", 2, W - 4, 0);
   for (int i = 0; i < Rows(); ++i) {
     for (int j = 0; j < Columns(); ++j) {
       penX = CellX(j);
       penY = CellY(i);
-      if (OptionOn(OPTION_HIGH_CONTRAST)) {
+      // The cell's slot in the grid: its frame and its letter lie within it.
+      const RECT slot{penX - 2, penY - 2, penX + W + 2, penY + H + 4};
+      // The score and the row times start at ANNOTATION_X on the row's top
+      // and reach at most to the window's right edge.
+      const RECT annotation{ANNOTATION_X, penY, clientWidth, penY + arrow.bottom};
+      // The arrow's middle is 5 below the row's top.
+      const int arrowTop = penY + 5 - H / 2;
+      const RECT arrowBox{arrow.left, arrowTop, arrow.right, arrowTop + arrow.bottom};
+      if (!Touches(area, slot)) {
+        // Nothing of this cell to repaint.
+      } else if (OptionOn(OPTION_HIGH_CONTRAST)) {
         DrawContrastCell(dc, penX - 2, penY - 2, penX + W, penY + H + 2, GameState.letters[i][j],
                          GameState.marks[i][j]);
       } else {
@@ -91,16 +122,22 @@ void DrawBoard(HWND window, HDC dc) {
       }
       // The row's annotation goes on top of its cells wherever they meet.
       if (i == 0) {
-        DrawScore(dc, GameState.score);
+        if (Touches(area, annotation)) {
+          DrawScore(dc, GameState.score);
+        }
       } else if (i <= GameState.currentRow) {
-        DrawRowTime(dc, GameState.rowSeconds[i], i);
-        if (GameState.currentRow < GameState.rowCount) {
+        if (Touches(area, annotation)) {
+          DrawRowTime(dc, GameState.rowSeconds[i], i);
+        }
+        if (GameState.currentRow < GameState.rowCount && Touches(area, arrowBox)) {
           DrawRowArrow(dc, W - 4, penY + 5);
         }
       }
     }
   }
-  if (GameState.bannerShown) {
+  if (GameState.bannerShown &&
+      Touches(area, MeasureTextRect(window, GameState.bannerText, lstrlenW(GameState.bannerText),
+                                    BANNER_X, 10 * H + 32))) {
     DrawTextAt(window, GameState.bannerText, BANNER_X, 10 * H + 32, CLR_BLUE,
                GameState.bannerColor);
   }

@@ -11,6 +11,9 @@ void OnPaint(HWND window);
 void DrawStatusLine(HWND window);
 // The six rows of cells with letters, score, row times, arrows, and the banner.
 void DrawBoard(HWND window, HDC dc);
+// The same, leaving out every cell, annotation and the banner that lie wholly
+// outside the area (client coordinates).
+void DrawBoardWithin(HWND window, HDC dc, const RECT& area);
 // Repaints the two digits of the current row's time before it returns.
 void InvalidateRowTime(HWND window);
 // Marks the letter box of the cell (currentRow, cursorColumn) for repaint;
