@@ -232,10 +232,7 @@ class SocketListener : public InstanceListener {
         }
         return;  // none left (or a transient fault: poll says when to try again)
       }
-      ucred peer{};
-      socklen_t size = sizeof peer;
-      if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-          peer.uid != geteuid()) {
+      if (!PeerIsUs(connection)) {
         close(connection);
         continue;
       }
