@@ -128,20 +128,34 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// A new hidden temporary file beside the file it will replace, made with
-// mode 0666 so that the umask applies. Fills in its name.
-int CreateNamedTemporary(const std::string& finalPath, std::string& temporaryPath) {
+// Makes something at a new hidden name .NAME.XXXXXX beside the file it will
+// replace: make(path) is tried with fresh names while the name is taken
+// (false with errno EEXIST). Fills in the last name tried; whether one was made.
+template <typename Make>
+bool MakeAtHiddenName(const std::string& finalPath, std::string& temporaryPath, Make make) {
   const std::string folder = FolderOf(finalPath);
   const std::string name = finalPath.substr(folder.size() + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporaryPath = folder + "/." + name + "." + RandomSuffix();
-    const int descriptor =
-        open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor >= 0 || errno != EEXIST) {
-      return descriptor;
+    if (make(temporaryPath)) {
+      return true;
+    }
+    if (errno != EEXIST) {
+      return false;
     }
   }
-  return -1;
+  return false;
+}
+
+// A new hidden temporary file beside the file it will replace, made with
+// mode 0666 so that the umask applies. Fills in its name.
+int CreateNamedTemporary(const std::string& finalPath, std::string& temporaryPath) {
+  int descriptor = -1;
+  MakeAtHiddenName(finalPath, temporaryPath, [&descriptor](const std::string& path) {
+    descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return descriptor >= 0;
+  });
+  return descriptor;
 }
 OpenFile* Lookup(HANDLE handle) {
   const auto& open = Sys().files.open;
@@ -231,17 +245,11 @@ bool Commit(OpenFile& file) {
   Step();
   if (ok && file.temporaryPath.empty()) {
     const std::string fromDescriptor = "/proc/self/fd/" + std::to_string(file.descriptor);
-    const std::string folder = FolderOf(file.finalPath);
-    const std::string name = file.finalPath.substr(folder.size() + 1);
-    bool linked = false;
-    for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
-      file.temporaryPath = folder + "/." + name + "." + RandomSuffix();
-      linked = linkat(AT_FDCWD, fromDescriptor.c_str(), AT_FDCWD, file.temporaryPath.c_str(),
-                      AT_SYMLINK_FOLLOW) == 0;
-      if (!linked && errno != EEXIST) {
-        break;
-      }
-    }
+    const bool linked = MakeAtHiddenName(file.finalPath, file.temporaryPath,
+                                         [&fromDescriptor](const std::string& path) {
+                                           return linkat(AT_FDCWD, fromDescriptor.c_str(), AT_FDCWD,
+                                                         path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+                                         });
     Step();
     if (!linked) {
       file.temporaryPath.clear();
