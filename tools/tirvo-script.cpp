@@ -120,6 +120,11 @@ void PrintUsage(std::FILE* out) {
   std::fprintf(out, "Key names: %s\n", headless::ScriptKeyNames().c_str());
 }
 
+// Nothing when a step was carried out, else why not.
+std::optional<std::string> Unless(bool done, const char* why) {
+  return done ? std::nullopt : std::optional<std::string>(why);
+}
+
 // Carries out one step. Returns why it could not be carried out, or nothing.
 std::optional<std::string> RunStep(headless::Driver& driver, const headless::ScriptStep& step) {
   using Kind = headless::ScriptStep::Kind;
@@ -143,20 +148,11 @@ std::optional<std::string> RunStep(headless::Driver& driver, const headless::Scr
       driver.Advance(step.ms);
       break;
     case Kind::Menu:
-      if (!driver.ChooseMenuItem(step.text, step.item)) {
-        return "no such menu item";
-      }
-      break;
+      return Unless(driver.ChooseMenuItem(step.text, step.item), "no such menu item");
     case Kind::Press:
-      if (!driver.Press(step.text)) {
-        return "no such button";
-      }
-      break;
+      return Unless(driver.Press(step.text), "no such button");
     case Kind::Select:
-      if (!driver.Select(step.text)) {
-        return "no such radio button";
-      }
-      break;
+      return Unless(driver.Select(step.text), "no such radio button");
     case Kind::Leave:
       driver.Leave();
       break;
@@ -164,10 +160,7 @@ std::optional<std::string> RunStep(headless::Driver& driver, const headless::Scr
       driver.Return();
       break;
     case Kind::Shot:
-      if (!driver.SaveScreenshot(step.file)) {
-        return "cannot write the screenshot";
-      }
-      break;
+      return Unless(driver.SaveScreenshot(step.file), "cannot write the screenshot");
     case Kind::State:
       FlushTrace(driver);
       PrintState(driver.Elapsed());
