@@ -75,7 +75,10 @@ class Page : public platform::EventSource, public platform::Display {
   }
 
   // Only the box of pixels that changed goes to the canvas; an unchanged
-  // screen draws nothing.
+  // screen draws nothing. The core knows only that something changed, so the
+  // box is found here: a row equal to what the canvas shows is passed over
+  // whole, and in a row that differs only its first and last changed pixels
+  // widen the box.
   void Present(const platform::Surface& screen) override {
     const int width = screen.width;
     const int height = screen.height;
@@ -85,22 +88,29 @@ class Page : public platform::EventSource, public platform::Display {
     }
     int left = width, top = height, right = -1, bottom = -1;
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
+      const std::uint32_t* now = screen.pixels.data() + static_cast<std::size_t>(y) * width;
+      const std::uint32_t* shows = shown_.data() + static_cast<std::size_t>(y) * width;
+      const int first = static_cast<int>(std::mismatch(now, now + width, shows).first - now);
+      if (first == width) continue;
+      int last = width - 1;
+      while (now[last] == shows[last]) --last;
+      left = std::min(left, first);
+      right = std::max(right, last);
+      top = std::min(top, y);
+      bottom = y;
+    }
+    if (right < 0) return;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
         const std::size_t i = static_cast<std::size_t>(y) * width + x;
         const std::uint32_t pixel = screen.pixels[i];
-        if (pixel == shown_[i]) continue;
         shown_[i] = pixel;
         rgba_[i * 4] = static_cast<std::uint8_t>(pixel >> 16);
         rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
         rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixel);
         rgba_[i * 4 + 3] = 255;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
       }
     }
-    if (right < 0) return;
     tirvo_present(rgba_.data(), left, top, right - left + 1, bottom - top + 1);
   }
 
