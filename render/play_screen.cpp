@@ -100,17 +100,11 @@ void DrawBoardWithin(HWND window, HDC dc, const RECT& area) {
   // The row arrow's box at height 0; its height is that of every annotation.
   const RECT arrow = MeasureTextRect(window, u"->", 2, W - 4, 0);
   for (int i = 0; i < Rows(); ++i) {
+    penY = CellY(i);
     for (int j = 0; j < Columns(); ++j) {
       penX = CellX(j);
-      penY = CellY(i);
       // The cell's slot in the grid: its frame and its letter lie within it.
       const RECT slot{penX - 2, penY - 2, penX + W + 2, penY + H + 4};
-      // The score and the row times start at ANNOTATION_X on the row's top
-      // and reach at most to the window's right edge.
-      const RECT annotation{ANNOTATION_X, penY, clientWidth, penY + arrow.bottom};
-      // The arrow's middle is 5 below the row's top.
-      const int arrowTop = penY + 5 - H / 2;
-      const RECT arrowBox{arrow.left, arrowTop, arrow.right, arrowTop + arrow.bottom};
       if (!Touches(area, slot)) {
         // Nothing of this cell to repaint.
       } else if (OptionOn(OPTION_HIGH_CONTRAST)) {
@@ -120,18 +114,24 @@ void DrawBoardWithin(HWND window, HDC dc, const RECT& area) {
         DrawCellFrame(dc, penX - 2, penY - 2, penX + W, penY + H + 2);
         DrawCellLetter(dc, GameState.letters[i][j], MarkColor(GameState.marks[i][j]));
       }
-      // The row's annotation goes on top of its cells wherever they meet.
-      if (i == 0) {
-        if (Touches(area, annotation)) {
-          DrawScore(dc, GameState.score);
-        }
-      } else if (i <= GameState.currentRow) {
-        if (Touches(area, annotation)) {
-          DrawRowTime(dc, GameState.rowSeconds[i], i);
-        }
-        if (GameState.currentRow < GameState.rowCount && Touches(area, arrowBox)) {
-          DrawRowArrow(dc, W - 4, penY + 5);
-        }
+    }
+    // The row's annotation goes on top of its cells wherever they meet. The
+    // score and the row times start at ANNOTATION_X on the row's top and
+    // reach at most to the window's right edge; the arrow's middle is 5 below
+    // the row's top.
+    const RECT annotation{ANNOTATION_X, penY, clientWidth, penY + arrow.bottom};
+    const int arrowTop = penY + 5 - H / 2;
+    const RECT arrowBox{arrow.left, arrowTop, arrow.right, arrowTop + arrow.bottom};
+    if (i == 0) {
+      if (Touches(area, annotation)) {
+        DrawScore(dc, GameState.score);
+      }
+    } else if (i <= GameState.currentRow) {
+      if (Touches(area, annotation)) {
+        DrawRowTime(dc, GameState.rowSeconds[i], i);
+      }
+      if (GameState.currentRow < GameState.rowCount && Touches(area, arrowBox)) {
+        DrawRowArrow(dc, W - 4, penY + 5);
       }
     }
   }
