@@ -66,6 +66,11 @@ class Display {
   virtual void Present(const Surface& screen) = 0;
 };
 
+// The largest sound file played: far beyond any sound of the game (a few
+// kilobytes) or any short effect a player would put in its place. A larger
+// file is refused like a broken one, before any of it is read.
+inline constexpr long long kLargestSoundFile = 4 * 1024 * 1024;
+
 // Plays sound files.
 class Audio {
  public:
@@ -102,6 +107,9 @@ class Instances {
   // Asks the game behind a window from FindOther to come to the front.
   // False when the window is not one FindOther gave.
   virtual bool RaiseOther(HWND window) = 0;
+  // Whether the game that FindOther found did not answer in time (this
+  // start has then told the player, and ends with a failure).
+  virtual bool OtherDidNotAnswer() const { return false; }
 };
 
 struct Backend {

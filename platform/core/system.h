@@ -27,6 +27,10 @@ constexpr RECT kWorkArea{0, 26, 240, 294};  // between the bars: boxes and dialo
 // Default place of a top-level window: everything below the navigation bar.
 // A window with a menu bar shortens itself by the bar's height.
 constexpr RECT kDefaultWindowArea{0, 26, 240, 320};
+// The largest side a window may have, and the farthest it may stand from the
+// screen's corner; larger sizes and places are cut to these.
+constexpr int kLargestWindowSide = 4096;
+constexpr int kFarthestWindowPlace = 1 << 20;
 constexpr RECT kMenuBarArea{0, 294, 240, 320};
 constexpr RECT kInputPanelArea{0, 214, 240, 294};
 
@@ -138,13 +142,19 @@ struct WindowObject {
 
 namespace platform {
 
+// How many destroyed windows stay allocated; each is a few hundred bytes, its
+// picture freed already.
+inline constexpr std::size_t kKeptDestroyedWindows = 256;
+
 struct System {
   std::vector<WindowClass> classes;
   std::vector<std::unique_ptr<WindowObject>> windows;  // live windows, in creation order
   std::unordered_set<HWND> liveWindows;                // the same, for looking a handle up
-  // Destroyed windows stay allocated until the next reset, so a stale handle
-  // never names a newer window that took its memory.
-  std::vector<std::unique_ptr<WindowObject>> destroyedWindows;
+  // The most recently destroyed windows stay allocated a while (the oldest
+  // is freed when kKeptDestroyedWindows are kept), so that a handle the game
+  // still holds just after a destroy never names a newer window that took
+  // its memory.
+  std::deque<std::unique_ptr<WindowObject>> destroyedWindows;
   std::vector<HWND> zOrder;  // visible-or-not top-levels, bottom first
   std::deque<MSG> posted;
   std::vector<Timer> timers;

@@ -140,21 +140,36 @@ void DesktopAudio::CloseDevice() {
   }
 }
 
-const std::vector<Uint8>* DesktopAudio::Samples(const std::string& file) {
-  if (auto found = cache_.find(file); found != cache_.end()) {
-    return &found->second;
+std::vector<Uint8> LoadSamples(const std::string& file, const SDL_AudioSpec& device) {
+  SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
+  if (stream == nullptr) {
+    return {};
+  }
+  // Measured on the stream that is then read: a file that grew since the
+  // game looked at it is refused all the same.
+  const Sint64 size = SDL_RWsize(stream);
+  if (size < 0 || size > platform::kLargestSoundFile) {
+    SDL_RWclose(stream);
+    return {};
   }
   SDL_AudioSpec waveFormat{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(file.c_str(), &waveFormat, &data, &length) == nullptr) {
-    return nullptr;
+  if (SDL_LoadWAV_RW(stream, 1, &waveFormat, &data, &length) == nullptr) {
+    return {};
+  }
+  const std::size_t frame =
+      static_cast<std::size_t>(SDL_AUDIO_BITSIZE(waveFormat.format) / 8) * waveFormat.channels;
+  if (frame == 0 || waveFormat.freq <= 0 ||
+      length / frame > kLongestSoundSeconds * static_cast<std::size_t>(waveFormat.freq)) {
+    SDL_FreeWAV(data);
+    return {};
   }
   std::vector<Uint8> samples;
   SDL_AudioCVT conversion{};
   const int needed =
       SDL_BuildAudioCVT(&conversion, waveFormat.format, waveFormat.channels, waveFormat.freq,
-                        format_.format, format_.channels, format_.freq);
+                        device.format, device.channels, device.freq);
   if (needed == 0) {
     samples.assign(data, data + length);
   } else if (needed > 0) {
@@ -168,6 +183,14 @@ const std::vector<Uint8>* DesktopAudio::Samples(const std::string& file) {
     }
   }
   SDL_FreeWAV(data);
+  return samples;
+}
+
+const std::vector<Uint8>* DesktopAudio::Samples(const std::string& file) {
+  if (auto found = cache_.find(file); found != cache_.end()) {
+    return &found->second;
+  }
+  std::vector<Uint8> samples = LoadSamples(file, format_);
   if (samples.empty()) {
     return nullptr;
   }

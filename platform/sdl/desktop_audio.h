@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,15 @@
 #include "platform/core/backend.h"
 
 namespace sdl {
+
+// The longest sound played: a file that holds more (a few bytes at a very low
+// rate can stand for hours) is refused before it is converted.
+constexpr std::size_t kLongestSoundSeconds = 60;
+
+// The samples of a WAV file in the device's format; empty when the file
+// can't be played: unreadable, broken, larger than a sound file may be, or
+// longer than a sound may last.
+std::vector<Uint8> LoadSamples(const std::string& file, const SDL_AudioSpec& device);
 
 class DesktopAudio : public platform::Audio {
  public:

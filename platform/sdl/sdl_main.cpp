@@ -89,6 +89,9 @@ int RunGame(int argc, char** argv) {
         });
     code = platform::RunGameWith(
         platform::Backend{&window, &window, &audio, &launcher, nullptr, others.get()}, argc, argv);
+    if (others->OtherDidNotAnswer()) {
+      code = 1;  // a game runs already but could not be brought forward
+    }
   }
   window.RememberState();
   return code;

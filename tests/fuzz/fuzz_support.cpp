@@ -18,10 +18,18 @@ const std::string& GameFolder() {
     if (mkdtemp(root.data()) == nullptr) {
       std::abort();
     }
+    // Every folder the game or its backends may write to is in here: the
+    // player's real ones are never touched.
     setenv("XDG_DATA_HOME", root.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+    setenv("HOME", root.c_str(), 1);
     const std::string installed = root + "/installed";
     const std::string game = root + "/tirvo";
-    if (mkdir(installed.c_str(), 0700) != 0 || mkdir(game.c_str(), 0700) != 0) {
+    if (mkdir(installed.c_str(), 0700) != 0 || mkdir(game.c_str(), 0700) != 0 ||
+        mkdir((root + "/config").c_str(), 0700) != 0 ||
+        mkdir((root + "/config/tirvo").c_str(), 0700) != 0 ||
+        mkdir((root + "/state").c_str(), 0700) != 0) {
       std::abort();
     }
     platform::SetDataFolder(installed);
@@ -30,8 +38,13 @@ const std::string& GameFolder() {
   return folder;
 }
 
-void WriteGameFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
-  const std::string path = GameFolder() + "/" + name;
+const std::string& ConfigFolder() {
+  static const std::string folder =
+      GameFolder().substr(0, GameFolder().size() - std::string("/tirvo").size()) + "/config/tirvo";
+  return folder;
+}
+
+void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     std::abort();
@@ -45,6 +58,10 @@ void WriteGameFile(const std::string& name, const std::uint8_t* data, std::size_
     done += static_cast<std::size_t>(put);
   }
   close(fd);
+}
+
+void WriteGameFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
+  WriteFile(GameFolder() + "/" + name, data, size);
 }
 
 }  // namespace fuzzing

@@ -360,6 +360,27 @@ TEST(StartUp, FifosNamedLikeTheGamesFilesAreRefusedNotWaitedFor) {
   EXPECT_TRUE(driver.Press(u"No")) << "the welcome prompt follows";
 }
 
+// The player's own word list is the one used whenever it is there: a FIFO in
+// its place is reported, not passed over for the installed list.
+TEST(StartUp, AFifoInPlaceOfThePlayersWordListIsReported) {
+  testing_support::TempHome home;
+  std::filesystem::create_directories(home.GameFolder());
+  ASSERT_EQ(mkfifo((home.GameFolder() + "/tirvowords.txt").c_str(), 0600), 0);
+  home.WriteInstalledFile("tirvowords.txt", "CRANE\n");
+  headless::Driver driver(
+      [] {
+        GameState = GameRecord{};
+        return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
+      },
+      {home.InstalledData()});
+  const auto trace = driver.Trace();
+  EXPECT_NE(std::find(trace.begin(), trace.end(),
+                      "0 box \" File Read Error\" \"Error reading words file\" 0x0"),
+            trace.end());
+  ASSERT_TRUE(driver.Press(u"OK"));
+  EXPECT_EQ(GameState.phase, Idle);
+}
+
 TEST(StartUp, WithNoWordListAnywhereItIsReportedOnceAndNoGameStarts) {
   GameSession game{GameSession::WithoutWordList{}};
   EXPECT_TRUE(game.Saw(kWordListErrorBox));

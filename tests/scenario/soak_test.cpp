@@ -1,6 +1,8 @@
 // Random games, seeded: each step is an input the screen offers at that
-// moment (letters, Backspace, Enter, a menu command, a button of the open
-// box, or a wait), and after every step the game record must hold together.
+// moment (letters, Backspace, Enter, a menu command, a button or check box
+// of the open box, a tap anywhere, leaving the window and coming back, or a
+// wait), and after every step the game record must hold together, and every
+// file the step saved must be whole and say what the game holds.
 // SOAK_GAMES sets how many games (a few by default), SOAK_SEED the seed
 // (a fresh one by default). The seed is printed; a failure prints a
 // tirvo-script that replays the session up to the failing step.
@@ -8,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -18,6 +22,7 @@
 
 #include "engine/countdown.h"
 #include "engine/game_state.h"
+#include "store/options.h"
 #include "platform/core/system.h"
 #include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
@@ -26,6 +31,7 @@
 #include "platform/headless/driver.h"
 #include "platform/include/window.h"
 #include "tests/support/game_session.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -41,6 +47,7 @@ struct MenuCommand {
 const MenuCommand kMenuCommands[] = {
     {u"Game", u"New"},  {u"Game", u"Pause"},     {u"Game", u"Abort"},       {u"Game", u"About"},
     {u"Game", u"Exit"}, {u"Options", u"Scores"}, {u"Options", u"Settings"}, {u"Options", u"Sound"},
+    {u"Options", u"More Options..."},
 };
 
 std::string Narrow(const std::u16string& text) {
@@ -115,6 +122,90 @@ std::string BrokenInvariant(const GameRecord& g, int previousScore, bool mayStar
   return why.str();
 }
 
+// The files the step's saves wrote, checked against the game: tirvo.ini is
+// whole (28 bytes) and holds the game's level, sound and high scores;
+// options.conf holds each option as the game has it; no temporary file of a
+// save is left over. Empty when all hold.
+std::string BrokenFile(const testing_support::TempHome& home,
+                       const std::vector<std::string>& effects, std::uint64_t* saves) {
+  std::ostringstream why;
+  bool settingsSaved = false;
+  bool optionsSaved = false;
+  for (const std::string& line : effects) {
+    settingsSaved = settingsSaved || (line.find("file write") != std::string::npos &&
+                                      line.find("tirvo.ini") != std::string::npos &&
+                                      line.size() > 3 && line.compare(line.size() - 3, 3, " ok") == 0);
+    optionsSaved = optionsSaved ||
+                   (line.find(" option ") != std::string::npos && line.find(" fail") == std::string::npos);
+  }
+  if (settingsSaved) {
+    std::string bytes;
+    if (!testing_support::ReadWholeFile(home.GameFolder() + "/tirvo.ini", &bytes) ||
+        bytes.size() != 28) {
+      why << "tirvo.ini is not 28 bytes after a save (" << bytes.size() << ")";
+      return why.str();
+    }
+    const auto field = [&](int i) {
+      std::uint32_t value = 0;
+      for (int b = 0; b < 4; ++b) {
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4 * i + b])) << (8 * b);
+      }
+      return static_cast<int>(value);
+    };
+    const GameRecord& g = GameState;
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+      if (field(level) != g.highScores[level]) {
+        why << "tirvo.ini holds high score " << field(level) << " at level " << level
+            << ", the game " << g.highScores[level];
+      }
+    }
+    if (field(4) != g.level || field(6) != g.soundOn) {
+      why << "tirvo.ini holds level " << field(4) << " and sound " << field(6) << ", the game "
+          << g.level << " and " << g.soundOn;
+    }
+  }
+  if (optionsSaved) {
+    std::string text;
+    if (!testing_support::ReadWholeFile(home.ConfigFolder() + "/options.conf", &text)) {
+      why << "options.conf can't be read after a save";
+    }
+    // Each option's line, "name = value"; an option never saved has none
+    // and is off.
+    static const char* const kNames[OPTION_COUNT] = {"high-contrast-marks", "colour-keyboard",
+                                                     "pause-when-away"};
+    for (int option = 0; option < OPTION_COUNT; ++option) {
+      int found = 0;
+      std::istringstream lines(text);
+      for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name;
+        std::string equals;
+        int value = -1;
+        if (words >> name >> equals >> value && name == kNames[option] && equals == "=") {
+          found = value;
+        }
+      }
+      if (found != PlayerOptions.on[option]) {
+        why << "options.conf holds " << kNames[option] << " = " << found << ", the game "
+            << PlayerOptions.on[option] << "; ";
+      }
+    }
+  }
+  if (settingsSaved || optionsSaved) {
+    ++*saves;
+    for (const std::string& folder : {home.GameFolder(), home.ConfigFolder()}) {
+      std::error_code error;
+      for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.empty() && name[0] == '.') {
+          why << "a save left " << name << " in " << folder << "; ";
+        }
+      }
+    }
+  }
+  return why.str();
+}
+
 struct Soak {
   std::mt19937_64 random;
   std::uint64_t games = 0;
@@ -122,6 +213,7 @@ struct Soak {
   std::uint64_t sessions = 0;
   std::uint64_t solved = 0;
   std::uint64_t highScores = 0;
+  std::uint64_t saves = 0;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
   explicit Soak(std::uint64_t seed) : random(seed) {}
@@ -129,7 +221,7 @@ struct Soak {
   std::string Figures() const {
     std::ostringstream out;
     out << games << " games, " << steps << " steps, " << sessions << " starts, " << solved
-        << " words solved, " << highScores << " new high scores, "
+        << " words solved, " << highScores << " new high scores, " << saves << " saves checked, "
         << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
         << " s";
     return out.str();
@@ -155,13 +247,28 @@ struct Soak {
     headless::Driver& driver = session.driver();
     std::vector<std::string> script;
     int lastScore = GameState.score;
+    bool away = false;  // the player has left the window
     // A session ends when the game exits, or after a while so that replay
     // scripts stay short.
     for (int step = 0; step < 400 && !driver.Finished(); ++step) {
       bool mayStartGame = false;
       const std::vector<std::u16string> buttons = OfferedButtons();
       const std::uint64_t roll = Pick(100);
-      if (roll < 20) {
+      if (away && roll < 30) {
+        script.push_back("return");
+        driver.Return();
+        away = false;
+      } else if (!away && roll >= 97) {
+        script.push_back("leave");
+        driver.Leave();
+        away = true;
+      } else if (roll >= 94) {
+        // A tap anywhere on the screen: a cell, a key, a button, the bar.
+        const int x = static_cast<int>(Pick(platform::kScreenWidth));
+        const int y = static_cast<int>(Pick(platform::kScreenHeight));
+        script.push_back("tap " + std::to_string(x) + " " + std::to_string(y));
+        driver.Tap(x, y);
+      } else if (roll < 20) {
         // A wait: a tick or a few, up to several rows' time.
         static const std::uint64_t kWaits[] = {1,    250,  999,   1000,  1001,
                                                4000, 5000, 15000, 25000, 60000};
@@ -232,9 +339,13 @@ struct Soak {
           std::cout << "soak: " << Figures() << std::endl;  // a long run's progress
         }
       }
-      for (const std::string& line : driver.TakeTrace()) {
+      const std::vector<std::string> effects = driver.TakeTrace();
+      for (const std::string& line : effects) {
         solved += line.find("chimes.wav") != std::string::npos ? 1 : 0;
         highScores += line.find("Congrats - new High Score!") != std::string::npos ? 1 : 0;
+      }
+      if (const std::string broken = BrokenFile(session.home(), effects, &saves); !broken.empty()) {
+        return Report(script, broken);
       }
       lastScore = g.score;
     }

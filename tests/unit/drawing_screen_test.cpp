@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/core/drawing/gdi.h"
 #include "platform/core/system.h"
+#include "platform/core/test_backend.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/png_writer.h"
@@ -191,6 +194,97 @@ TEST(PngWriterTest, WritesTheSurfaceAsRgb) {
                                         0, 0, 0, 0, 0, 0, 1, 2, 254}));
   std::remove(path.c_str());
   EXPECT_FALSE(headless::WritePng(surface, "/nonexistent-folder/x.png"));
+}
+
+// A window's rectangle of any size or place, inverted or past the ends of the
+// numbers, is clipped to the screen and to its own picture, never drawn past
+// either: the pixels of the marker colour on the screen are exactly the
+// rectangles' overlap.
+TEST_F(DrawingScreenTest, AnyRectangleIsClippedToTheScreenAndThePicture) {
+  constexpr LONG kMost = std::numeric_limits<LONG>::max();
+  constexpr LONG kLeast = std::numeric_limits<LONG>::min();
+  constexpr std::uint32_t kMarker = 0x123456;
+  struct Case {
+    const char* name;
+    RECT rect;
+    int pictureWidth;
+    int pictureHeight;
+    int visible;  // marker pixels expected on the screen
+  };
+  const Case cases[] = {
+      {"inside, picture smaller", {10, 40, 60, 100}, 40, 20, 40 * 20},
+      {"inside, rectangle smaller", {10, 40, 20, 45}, 40, 20, 10 * 5},
+      {"over the top-left corner", {-30, -30, 20, 20}, 50, 50, 20 * 20},
+      {"over the bottom-right corner", {230, 310, 300, 400}, 70, 90, 10 * 10},
+      {"the whole screen and more", {-5, -5, 300, 400}, 400, 400, 240 * 320},
+      {"negative width", {100, 100, 50, 150}, 10, 10, 0},
+      {"negative height", {100, 100, 150, 50}, 10, 10, 0},
+      {"inverted across the origin", {20, 20, -20, -20}, 40, 40, 0},
+      {"no picture", {-10, -10, 500, 500}, 0, 0, 0},
+      {"past the right edge", {300, 0, 400, 50}, 100, 50, 0},
+      {"below the screen", {0, 400, 100, 500}, 100, 100, 0},
+      {"the widest numbers", {kLeast, kLeast, kMost, kMost}, 10, 10, 0},
+      {"at the far end of the numbers", {kMost - 5, kMost - 5, kMost, kMost}, 10, 10, 0},
+      {"from the near end of the numbers", {kLeast, 0, kLeast + 10, 10}, 10, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int counted = -1;
+    driver.Call([&] {
+      HWND window = MakeWindow(u"Any", WS_VISIBLE, 0, 0, 10, 10);
+      WindowObject* w = platform::Live(window);
+      w->surface = platform::Surface(c.pictureWidth, c.pictureHeight, kMarker);
+      w->rect = c.rect;
+      platform::MarkScreenDirty();
+      const platform::Surface& screen = platform::ComposedScreen();
+      counted = static_cast<int>(std::count(screen.pixels.begin(), screen.pixels.end(), kMarker));
+      DestroyWindow(window);
+    });
+    EXPECT_EQ(counted, c.visible);
+  }
+}
+
+// Sizes and places the program asks for are cut to what a window may have:
+// no picture bigger than memory holds, and no edge that overflows.
+TEST_F(DrawingScreenTest, WindowSizesAndPlacesBeyondAnyScreenAreCut) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  struct Case {
+    const char* name;
+    int x, y, width, height;
+    RECT expected;
+  };
+  const Case cases[] = {
+      {"ordinary", 10, 20, 30, 40, {10, 20, 40, 60}},
+      {"negative size", 10, 20, -30, -40, {10, 20, 10, 20}},
+      {"huge size", 0, 0, kMost, kMost, {0, 0, 4096, 4096}},
+      {"far place, huge size", kMost, kLeast, kMost, kMost,
+       {1 << 20, -(1 << 20), (1 << 20) + 4096, -(1 << 20) + 4096}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool moved : {false, true}) {
+      RECT rect{};
+      platform::Surface picture;
+      driver.Call([&] {
+        HWND window = moved ? MakeWindow(u"Cut", WS_VISIBLE, 0, 0, 10, 10)
+                            : MakeWindow(u"Cut", WS_VISIBLE, c.x, c.y, c.width, c.height);
+        if (moved) {
+          MoveWindow(window, c.x, c.y, c.width, c.height, TRUE);
+        }
+        rect = platform::Live(window)->rect;
+        picture = platform::Live(window)->surface;
+        platform::ComposedScreen();
+        DestroyWindow(window);
+      });
+      EXPECT_EQ(rect.left, c.expected.left) << moved;
+      EXPECT_EQ(rect.top, c.expected.top) << moved;
+      EXPECT_EQ(rect.right, c.expected.right) << moved;
+      EXPECT_EQ(rect.bottom, c.expected.bottom) << moved;
+      EXPECT_EQ(picture.width, c.expected.right - c.expected.left) << moved;
+      EXPECT_EQ(picture.height, c.expected.bottom - c.expected.top) << moved;
+    }
+  }
 }
 
 }  // namespace

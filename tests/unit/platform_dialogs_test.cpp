@@ -1,9 +1,11 @@
 // Dialogs from templates: controls placed in dialog units, radio groups,
 // the Done button of the navigation bar, the keyboard, the trace.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -384,6 +386,70 @@ TEST_F(DialogTest, GameDialogsFillTheScreenAndCloseWithDone) {
     driver.SaveScreenshot("/tmp/tirvo-dialog-" + std::to_string(number) + ".png");
     ASSERT_TRUE(driver.Press(u"ok"));
     EXPECT_TRUE(closed);
+  }
+}
+
+// A box that closes as soon as it opens, as a player dismissing box after box.
+INT_PTR EndAtOnce(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    EndDialog(dialog, IDOK);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+// The memory the process holds now, in bytes.
+long ResidentBytes() {
+  long pages = 0;
+  long resident = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm != nullptr) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+      resident = 0;
+    }
+    std::fclose(statm);
+  }
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(DialogTest, FortyThousandBoxesInARowKeepTheMemoryFlat) {
+  constexpr int kRounds = 4;
+  constexpr int kBoxesARound = 10000;
+  std::vector<long> resident;
+  std::size_t kept = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    driver.Call([&] {
+      for (int i = 0; i < kBoxesARound; ++i) {
+        ASSERT_EQ(DialogBoxIndirectParamW(nullptr, &kDialog, owner, EndAtOnce, 0), IDOK);
+      }
+      const platform::System& sys = platform::Sys();
+      kept = std::max(kept, sys.windows.size() + sys.destroyedWindows.size());
+    });
+    driver.TakeTrace();  // the test's own record of the boxes, not the game's memory
+    resident.push_back(ResidentBytes());
+  }
+  // Each box is a dialog and its nine controls; only the owner is live.
+  EXPECT_LE(kept, 1 + platform::kKeptDestroyedWindows);
+  // Freed memory is reused: after the first round the process grows by
+  // less than one box in a hundred would take if kept (about 1.3 KB each).
+  // AddressSanitizer holds freed memory back on purpose: there the count
+  // above says it.
+  if (!kUnderAddressSanitizer) {
+    EXPECT_LT(resident.back() - resident.front(), 3 * kBoxesARound / 100 * 1300 + (1 << 20))
+        << "resident after each round: " << resident[0] << " " << resident[1] << " "
+        << resident[2] << " " << resident[3];
   }
 }
 

@@ -2,13 +2,17 @@
 // the first start listen and a later one connect, and what the listener
 // accepts.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +23,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/core/os/instance_socket.h"
+#include "platform/headless/driver.h"
+#include "platform/include/window.h"
 
 namespace {
 
@@ -371,6 +378,192 @@ TEST_F(InstanceClaimTest, IdleConnectionsHoldUpNoOther) {
     close(fd);
   }
   EXPECT_EQ(raises.Count(), 2);
+}
+
+// A game that runs in a child process and is then stopped, as with SIGSTOP
+// or a debugger: its socket is there, and nobody takes a connection or reads.
+class StoppedGame {
+ public:
+  explicit StoppedGame(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0) {
+      return;
+    }
+    child_ = fork();
+    if (child_ == 0) {
+      close(ready[0]);
+      platform::InstanceClaim claim = platform::ClaimInstance(path, nullptr);
+      const char byte = claim.listener != nullptr ? 'y' : 'n';
+      if (write(ready[1], &byte, 1) != 1) {
+        _exit(1);
+      }
+      for (;;) {
+        pause();
+      }
+    }
+    close(ready[1]);
+    char byte = 'n';
+    listening_ = child_ > 0 && read(ready[0], &byte, 1) == 1 && byte == 'y';
+    close(ready[0]);
+    if (listening_) {
+      kill(child_, SIGSTOP);
+      int status = 0;
+      waitpid(child_, &status, WUNTRACED);
+    }
+  }
+  ~StoppedGame() {
+    for (int fd : queued_) {
+      close(fd);
+    }
+    if (child_ > 0) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+  }
+  StoppedGame(const StoppedGame&) = delete;
+  StoppedGame& operator=(const StoppedGame&) = delete;
+
+  bool Listening() const { return listening_; }
+
+  // Fills the socket's queue of connections not yet taken, so that the
+  // next connect has to wait for room.
+  void FillQueue(const std::string& path) {
+    for (;;) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+      if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return;
+      }
+      queued_.push_back(fd);
+    }
+  }
+
+ private:
+  pid_t child_ = -1;
+  bool listening_ = false;
+  std::vector<int> queued_;
+};
+
+TEST_F(InstanceClaimTest, AStartGivesAStoppedGameItsDeadlineAndNoMore) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    bool fullQueue;  // the queue of connections not yet taken is full
+  };
+  for (const Case c : {Case{"queue with room", false}, Case{"full queue", true}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path);
+    StoppedGame game(path);
+    ASSERT_TRUE(game.Listening());
+    if (c.fullQueue) {
+      game.FillQueue(path);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + milliseconds(150);
+    platform::InstanceClaim claim = platform::ClaimInstance(path, nullptr, deadline);
+    EXPECT_EQ(claim.listener, nullptr) << "no second game beside the stopped one";
+    EXPECT_EQ(claim.unanswered, c.fullQueue);
+    EXPECT_EQ(claim.connection >= 0, !c.fullQueue);
+    EXPECT_FALSE(platform::RaiseRunningGame(path, claim.connection, deadline));
+    const auto taken = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(taken, milliseconds(140));
+    EXPECT_LT(taken, milliseconds(1000));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "the stopped game's socket stays";
+  }
+}
+
+// The desktop's whole second start, at the real deadline: the game that runs
+// is stopped, so the start says so on stderr and in a box, opens no game, and
+// ends with a failure.
+TEST(InstanceServiceTest, ASecondStartToAStoppedGameSaysSoWithinTwoSeconds) {
+  TempFolder runtime;
+  ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
+  const char* own = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = own != nullptr ? own : "";
+  setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+  StoppedGame game(runtime.Path() + "/tirvo.sock");
+  ASSERT_TRUE(game.Listening());
+  game.FillQueue(runtime.Path() + "/tirvo.sock");
+
+  const std::unique_ptr<platform::Instances> service =
+      platform::SocketInstances(u"TirvoClass", u"Tirvo", [] { FAIL(); });
+  headless::Driver driver(headless::IdleProgram);
+  HWND found = nullptr;
+  testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  driver.Call([&] {
+    platform::CurrentBackend().instances = service.get();
+    found = FindWindowW(u"TirvoClass", u"Tirvo");
+    if (found != nullptr) {
+      SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<UINT_PTR>(found) | 1));
+    }
+  });
+  const auto taken = std::chrono::steady_clock::now() - start;
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(found, nullptr) << "a game runs: this start opens none";
+  EXPECT_LT(taken, std::chrono::seconds(2));
+  EXPECT_NE(said.find("Tirvo is already running but does not answer"), std::string::npos)
+      << said;
+  bool boxShown = false;
+  for (const std::string& line : driver.Trace()) {
+    boxShown = boxShown ||
+               line.find("box \"Tirvo\" \"Tirvo is already running but does not answer\"") !=
+                   std::string::npos;
+  }
+  EXPECT_TRUE(boxShown);
+  EXPECT_TRUE(driver.Press(u"OK"));
+  EXPECT_TRUE(service->OtherDidNotAnswer()) << "the start ends with a failure";
+  driver.Call([] { platform::CurrentBackend().instances = nullptr; });
+  if (own != nullptr) {
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+}
+
+// Idle connections arrive without end while later starts ask for the game:
+// every request is heard and answered, and only then does a start count it
+// as raised.
+TEST_F(InstanceClaimTest, AFloodOfIdleConnectionsSwallowsNoRaise) {
+  platform::InstanceClaim claim = platform::ClaimInstance(path, raises.Callback());
+  ASSERT_NE(claim.listener, nullptr);
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    std::vector<int> open;
+    while (flooding) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+      if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        open.push_back(fd);
+      } else {
+        close(fd);  // the queue is full this moment: the listener takes them as fast as it can
+      }
+      if (open.size() > 400) {
+        close(open.front());
+        open.erase(open.begin());
+      }
+    }
+    for (int fd : open) {
+      close(fd);
+    }
+  });
+  constexpr int kStarts = 10;
+  int confirmed = 0;
+  for (int i = 0; i < kStarts; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + platform::kAnswerTime;
+    platform::InstanceClaim later = platform::ClaimInstance(path, nullptr, deadline);
+    EXPECT_EQ(later.listener, nullptr);
+    confirmed += platform::RaiseRunningGame(path, later.connection, deadline) ? 1 : 0;
+  }
+  flooding = false;
+  flood.join();
+  EXPECT_EQ(confirmed, kStarts);
+  EXPECT_TRUE(raises.WaitFor(kStarts));
 }
 
 }  // namespace

@@ -19,11 +19,6 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // Makes the folder and its missing parents, private to the player.
 bool MakeFolders(const std::string& path) {
   if (path.empty() || IsDirectory(path)) {
@@ -143,8 +138,13 @@ std::optional<std::string> ResolveReadPath(const std::u16string& gamePath) {
   if (!name) {
     return std::nullopt;
   }
+  // The player's own file is the one used whenever it is there: one that is
+  // no regular file (a FIFO, a folder) is then refused when it is opened, as
+  // any unreadable file is, and never passed over for the installed copy
+  // without a word.
   const std::string own = UserDataFolder() + "/" + *name;
-  if (IsRegularFile(own)) {
+  struct stat info {};
+  if (stat(own.c_str(), &info) == 0) {
     return own;
   }
   return DataFolder() + "/" + *name;

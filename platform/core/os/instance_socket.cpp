@@ -2,11 +2,14 @@
 #include "platform/core/os/instance_socket.h"
 
 #include "platform/core/backend.h"
+#include "platform/core/system.h"
+#include "platform/include/dialogs.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -66,8 +70,29 @@ bool FillAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-// A connected socket, or -1 with errno from connect.
-int Connect(const std::string& path) {
+// Whole milliseconds left until the deadline, rounded up; 0 once it passed.
+long long MillisecondsLeft(Deadline deadline) {
+  using namespace std::chrono;
+  const auto left = deadline - steady_clock::now();
+  return left <= steady_clock::duration::zero()
+             ? 0
+             : duration_cast<milliseconds>(left + milliseconds(1) - nanoseconds(1)).count();
+}
+
+// Makes a blocking call on the socket that waits for room (connect, send)
+// give up at the deadline.
+bool LimitWaitsTo(int socket, Deadline deadline) {
+  const long long ms = std::max(1LL, MillisecondsLeft(deadline));
+  timeval limit{};
+  limit.tv_sec = static_cast<time_t>(ms / 1000);
+  limit.tv_usec = static_cast<suseconds_t>((ms % 1000) * 1000);
+  return setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0;
+}
+
+// A connected socket, or -1 with errno from connect: ETIMEDOUT when the
+// listener's queue stayed full until the deadline (a game that is stopped
+// or hangs takes no connection).
+int Connect(const std::string& path, Deadline deadline) {
   sockaddr_un address{};
   if (!FillAddress(path, &address)) {
     errno = ENAMETOOLONG;
@@ -77,13 +102,25 @@ int Connect(const std::string& path) {
   if (connection < 0) {
     return -1;
   }
-  if (connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    const int error = errno;
-    close(connection);
-    errno = error;
-    return -1;
+  for (;;) {
+    if (!LimitWaitsTo(connection, deadline)) {
+      break;
+    }
+    if (connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+      return connection;
+    }
+    if (errno == EINTR && MillisecondsLeft(deadline) > 0) {
+      continue;  // nothing was queued yet: ask again
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINPROGRESS || errno == EINTR) {
+      errno = ETIMEDOUT;
+    }
+    break;
   }
-  return connection;
+  const int error = errno;
+  close(connection);
+  errno = error;
+  return -1;
 }
 
 // Whether the other end of a connection runs as our own user.
@@ -204,13 +241,12 @@ class SocketListener : public InstanceListener {
         if (verdict == Verdict::Waiting) {
           open.push_back(std::move(p));
         } else {
-          close(p.fd);
-          raise = raise || verdict == Verdict::Raise;
+          raise = Close(p, verdict) || raise;
         }
       }
       pending = std::move(open);
       if ((waits[0].revents & POLLIN) != 0) {
-        AcceptAll(pending);
+        raise = AcceptAll(pending) || raise;
       }
       if (raise && onRaise_) {
         onRaise_();
@@ -221,33 +257,55 @@ class SocketListener : public InstanceListener {
     }
   }
 
-  // Takes every connection waiting to be accepted; those of another user
-  // are closed at once.
-  void AcceptAll(std::vector<Pending>& pending) {
+  // Takes every connection waiting to be accepted and reads what each has
+  // sent already; those of another user are closed at once. True when one
+  // of them asked for the game.
+  bool AcceptAll(std::vector<Pending>& pending) {
+    bool raise = false;
     for (;;) {
       const int connection = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (connection < 0) {
         if (errno == EINTR) {
           continue;
         }
-        return;  // none left (or a transient fault: poll says when to try again)
+        return raise;  // none left (or a transient fault: poll says when to try again)
       }
       if (!PeerIsUs(connection)) {
         close(connection);
         continue;
       }
+      Pending fresh{connection,
+                    {},
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs)};
+      if (const Verdict verdict = ReadSome(fresh); verdict != Verdict::Waiting) {
+        raise = Close(fresh, verdict) || raise;
+        continue;
+      }
       if (pending.size() >= kMostPending) {
-        close(pending.front().fd);  // the oldest has waited longest for nothing
+        // The oldest has waited longest; what it has sent by now is still
+        // heard before it goes.
+        raise = Close(pending.front(), ReadSome(pending.front())) || raise;
         pending.erase(pending.begin());
       }
-      pending.push_back(
-          Pending{connection,
-                  {},
-                  std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs)});
+      pending.push_back(std::move(fresh));
     }
   }
 
   enum class Verdict { Waiting, Raise, Refused };
+
+  // Ends a connection: a raise request is answered first, so that the later
+  // start knows it was heard. True for a raise request.
+  static bool Close(const Pending& p, Verdict verdict) {
+    const bool raise = verdict == Verdict::Raise;
+    if (raise) {
+      // A few bytes on a fresh connection: there is always room for them.
+      while (send(p.fd, kRaiseAnswer, std::strlen(kRaiseAnswer), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
+             errno == EINTR) {
+      }
+    }
+    close(p.fd);
+    return raise;
+  }
 
   // Reads what a connection has sent; its line, once whole, must be exactly
   // "raise".
@@ -317,15 +375,26 @@ std::unique_ptr<InstanceListener> Listen(const std::string& path, std::function<
 }  // namespace
 
 std::optional<std::string> PrivateRuntimeFolder(const char* runtimeFolder,
-                                                const std::string& fallbackParent, uid_t uid) {
+                                                const std::string& fallbackParent, uid_t uid,
+                                                std::string* why) {
   if (runtimeFolder != nullptr && runtimeFolder[0] == '/' && IsPrivate(runtimeFolder, uid)) {
     return std::string(runtimeFolder);
   }
   const std::string own = fallbackParent + "/tirvo-" + std::to_string(uid);
   if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (why != nullptr) {
+      *why = own + " can't be made: " + std::strerror(errno);
+    }
     return std::nullopt;
   }
   if (!HoldsAsPrivate(own, uid)) {
+    if (why != nullptr) {
+      struct stat info {};
+      *why = lstat(own.c_str(), &info) != 0 ? own + ": " + std::strerror(errno)
+             : !S_ISDIR(info.st_mode)       ? own + " is not a folder"
+             : info.st_uid != uid           ? own + " belongs to another user"
+                                            : own + " can't be closed to other users";
+    }
     return std::nullopt;
   }
   return own;
@@ -334,30 +403,64 @@ std::optional<std::string> PrivateRuntimeFolder(const char* runtimeFolder,
 std::optional<std::string> InstanceSocketPath() {
   const char* temporary = std::getenv("TMPDIR");
   const std::string parent = (temporary != nullptr && temporary[0] == '/') ? temporary : "/tmp";
-  const auto folder = PrivateRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), parent, geteuid());
+  std::string why;
+  const auto folder =
+      PrivateRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), parent, geteuid(), &why);
   if (!folder) {
+    std::fprintf(stderr,
+                 "tirvo: %s; the check for a game that runs already is off, and this game plays "
+                 "on its own\n",
+                 why.c_str());
     return std::nullopt;
   }
   return *folder + "/tirvo.sock";
 }
 
-InstanceClaim ClaimInstance(const std::string& path, std::function<void()> onRaise) {
+namespace {
+
+// Whether what is at the path may be talked to: nothing, or a socket of our
+// own user closed to others. A link or anything else is left alone.
+bool MayTalkTo(const std::string& path) {
+  struct stat found {};
+  return lstat(path.c_str(), &found) != 0 ||
+         (S_ISSOCK(found.st_mode) && found.st_uid == geteuid() && (found.st_mode & 077) == 0);
+}
+
+// Connects to the game at the path, into the claim. True when that settled
+// the claim: a game of ours took the connection, a game did not take it in
+// time, or the peer is not us (this start then plays on its own).
+bool Reach(const std::string& path, Deadline deadline, InstanceClaim& claim) {
+  claim.connection = Connect(path, deadline);
+  if (claim.connection >= 0) {
+    if (!PeerIsUs(claim.connection)) {
+      close(claim.connection);
+      claim.connection = -1;
+    }
+    return true;
+  }
+  if (errno == ETIMEDOUT) {
+    claim.unanswered = true;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+InstanceClaim ClaimInstance(const std::string& path, std::function<void()> onRaise,
+                            Deadline deadline) {
   InstanceClaim claim;
-  ClaimLock lock(path + ".lock");
   // Only a socket of our own, closed to others, is ever talked to: a link
   // or anything else there is left alone, and this start plays on its own.
-  struct stat found {};
-  if (lstat(path.c_str(), &found) == 0 &&
-      (!S_ISSOCK(found.st_mode) || found.st_uid != geteuid() || (found.st_mode & 077) != 0)) {
+  // A game that answers, or one that does not, is reached without the lock,
+  // so that a stopped game holds up no later start for longer than its
+  // deadline.
+  if (!MayTalkTo(path) || Reach(path, deadline, claim)) {
     return claim;
   }
-  claim.connection = Connect(path);
-  if (claim.connection >= 0 && !PeerIsUs(claim.connection)) {
-    close(claim.connection);
-    claim.connection = -1;
-    return claim;
-  }
-  if (claim.connection >= 0) {
+  // Nobody listens: one start at a time finds out again and takes over.
+  ClaimLock lock(path + ".lock");
+  if (!MayTalkTo(path) || Reach(path, deadline, claim)) {
     return claim;
   }
   if (errno == ECONNREFUSED) {
@@ -372,24 +475,107 @@ InstanceClaim ClaimInstance(const std::string& path, std::function<void()> onRai
   return claim;
 }
 
-bool SendRaiseRequest(int connection) {
-  if (connection < 0) {
-    return false;
-  }
-  const std::size_t length = std::strlen(kRaiseRequest);
-  std::size_t sent = 0;
-  while (sent < length) {
-    const ssize_t n = send(connection, kRaiseRequest + sent, length - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) {
+InstanceClaim ClaimInstance(const std::string& path, std::function<void()> onRaise) {
+  return ClaimInstance(path, std::move(onRaise), std::chrono::steady_clock::now() + kAnswerTime);
+}
+
+namespace {
+
+enum class Exchange { Answered, HungUp, Late };
+
+// Reads the running game's answer until the deadline.
+Exchange AwaitAnswer(int connection, Deadline deadline) {
+  const std::string expected = kRaiseAnswer;
+  std::string got;
+  while (got.size() < expected.size()) {
+    const long long left = MillisecondsLeft(deadline);
+    if (left <= 0) {
+      return Exchange::Late;
+    }
+    pollfd wait{connection, POLLIN, 0};
+    const int ready = poll(&wait, 1, static_cast<int>(std::min<long long>(left, 60000)));
+    if (ready < 0 && errno == EINTR) {
+      continue;
+    }
+    if (ready == 0) {
+      return Exchange::Late;
+    }
+    if (ready < 0) {
+      return Exchange::HungUp;
+    }
+    char buffer[8];
+    const ssize_t n = recv(connection, buffer, expected.size() - got.size(), MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
       continue;
     }
     if (n <= 0) {
-      break;
+      return Exchange::HungUp;  // closed without an answer
     }
-    sent += static_cast<std::size_t>(n);
+    got.append(buffer, static_cast<std::size_t>(n));
   }
+  return got == expected ? Exchange::Answered : Exchange::HungUp;
+}
+
+// Sends the request and waits for the answer; closes the connection.
+Exchange Ask(int connection, Deadline deadline) {
+  const std::size_t length = std::strlen(kRaiseRequest);
+  std::size_t sent = 0;
+  if (LimitWaitsTo(connection, deadline)) {
+    while (sent < length) {
+      const ssize_t n = send(connection, kRaiseRequest + sent, length - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n <= 0) {
+        break;
+      }
+      sent += static_cast<std::size_t>(n);
+    }
+  }
+  const Exchange result = sent == length                         ? AwaitAnswer(connection, deadline)
+                          : (errno == EAGAIN || errno == EWOULDBLOCK) ? Exchange::Late
+                                                                      : Exchange::HungUp;
   close(connection);
-  return sent == length;
+  return result;
+}
+
+// How many times a later start asks again when its connection was hung up
+// on unanswered (a flood of connections pushed it out).
+constexpr int kMostAsks = 8;
+
+}  // namespace
+
+bool SendRaiseRequest(int connection, Deadline deadline) {
+  return connection >= 0 && Ask(connection, deadline) == Exchange::Answered;
+}
+
+bool SendRaiseRequest(int connection) {
+  return SendRaiseRequest(connection, std::chrono::steady_clock::now() + kAnswerTime);
+}
+
+bool RaiseRunningGame(const std::string& path, int connection, Deadline deadline) {
+  for (int ask = 0; ask < kMostAsks && connection >= 0; ++ask) {
+    switch (Ask(connection, deadline)) {
+      case Exchange::Answered:
+        return true;
+      case Exchange::Late:
+        return false;
+      case Exchange::HungUp:
+        break;
+    }
+    connection = -1;
+    if (MillisecondsLeft(deadline) > 0 && MayTalkTo(path)) {
+      connection = Connect(path, deadline);
+      if (connection >= 0 && !PeerIsUs(connection)) {
+        close(connection);
+        connection = -1;
+      }
+    }
+  }
+  if (connection >= 0) {
+    close(connection);
+  }
+  return false;
 }
 
 namespace {
@@ -418,7 +604,7 @@ class SocketInstanceService : public Instances {
     if (className != mainClass_ || title != mainTitle_) {
       return nullptr;
     }
-    if (connection_ >= 0) {
+    if (connection_ >= 0 || unanswered_) {
       return OtherGameWindow();
     }
     if (listener_ != nullptr) {
@@ -428,20 +614,35 @@ class SocketInstanceService : public Instances {
     if (!path) {
       return nullptr;  // no private folder: every start plays on its own
     }
-    InstanceClaim claim = ClaimInstance(*path, onRaise_);
+    // One deadline for the whole exchange, from here to the answer.
+    deadline_ = std::chrono::steady_clock::now() + kAnswerTime;
+    path_ = *path;
+    InstanceClaim claim = ClaimInstance(path_, onRaise_, deadline_);
     listener_ = std::move(claim.listener);
     connection_ = claim.connection;
-    return connection_ >= 0 ? OtherGameWindow() : nullptr;
+    unanswered_ = claim.unanswered;
+    return connection_ >= 0 || unanswered_ ? OtherGameWindow() : nullptr;
   }
 
   bool RaiseOther(HWND window) override {
-    if (window != OtherGameWindow() || connection_ < 0) {
+    if (window != OtherGameWindow() || (connection_ < 0 && !unanswered_)) {
       return false;  // one of our own windows: the core raises it
     }
-    SendRaiseRequest(connection_);
+    const int connection = connection_;
     connection_ = -1;
+    if (connection >= 0 && RaiseRunningGame(path_, connection, deadline_)) {
+      return true;
+    }
+    unanswered_ = true;
+    // The game that runs is stopped or hangs. This start opens no second
+    // game beside it, and says why.
+    const std::u16string text = mainTitle_ + u" is already running but does not answer";
+    std::fprintf(stderr, "tirvo: %s\n", ToUtf8(text).c_str());
+    MessageBoxW(nullptr, text.c_str(), mainTitle_.c_str(), MB_OK);
     return true;
   }
+
+  bool OtherDidNotAnswer() const override { return unanswered_; }
 
  private:
   std::u16string mainClass_;
@@ -449,6 +650,9 @@ class SocketInstanceService : public Instances {
   std::function<void()> onRaise_;
   std::unique_ptr<InstanceListener> listener_;  // while this is the running game
   int connection_ = -1;                         // to the game that runs already
+  bool unanswered_ = false;                     // a game runs already but does not answer
+  std::string path_;
+  Deadline deadline_{};
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Sound effects through the backend's audio.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/backend.h"
@@ -13,12 +14,18 @@ BOOL PlaySoundW(LPCWSTR path, HMODULE, DWORD) {
   if (!file) {
     return FALSE;
   }
-  // Only a regular file is handed on: opening anything else could block.
+  // Only a regular file of a sound's size is handed on: opening anything
+  // else could block, and a huge file would fill the memory.
   const int descriptor = platform::OpenRegularFile(*file);
   if (descriptor < 0) {
     return FALSE;
   }
+  struct stat info {};
+  const bool fits = fstat(descriptor, &info) == 0 && info.st_size <= platform::kLargestSoundFile;
   close(descriptor);
+  if (!fits) {
+    return FALSE;
+  }
   if (platform::Audio* audio = platform::CurrentBackend().audio) {
     audio->Play(*file);
   }

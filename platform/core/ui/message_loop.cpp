@@ -153,13 +153,26 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kDesktop = 0x000000;
+// Copies a window's picture onto the screen at its rectangle, clipped to the
+// screen, the rectangle and the picture alike. Summed in 64 bits: a
+// rectangle of any size or place, inverted or negative, draws only what lies
+// inside all three, or nothing.
 void Place(Surface& screen, const Surface& picture, const RECT& at) {
-  const int left = std::max(0, static_cast<int>(at.left));
-  const int top = std::max(0, static_cast<int>(at.top));
-  const int right = std::min({screen.width, static_cast<int>(at.right), at.left + picture.width});
-  const int bottom =
-      std::min({screen.height, static_cast<int>(at.bottom), at.top + picture.height});
-  for (int y = top; y < bottom; ++y) {
+  using Wide = long long;
+  if (picture.width < 0 || picture.height < 0 ||
+      picture.pixels.size() != static_cast<std::size_t>(picture.width) *
+                                   static_cast<std::size_t>(picture.height)) {
+    return;
+  }
+  const Wide left = std::max<Wide>(0, at.left);
+  const Wide top = std::max<Wide>(0, at.top);
+  const Wide right = std::min({Wide{screen.width}, Wide{at.right}, Wide{at.left} + picture.width});
+  const Wide bottom =
+      std::min({Wide{screen.height}, Wide{at.bottom}, Wide{at.top} + picture.height});
+  if (left >= right || top >= bottom) {
+    return;
+  }
+  for (Wide y = top; y < bottom; ++y) {
     const std::uint32_t* from =
         picture.pixels.data() + static_cast<std::size_t>(y - at.top) * picture.width;
     std::uint32_t* to = screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
@@ -186,13 +199,15 @@ void ComposeScreen() {
   for (HWND handle : system.zOrder) {
     const WindowObject* window = Live(handle);
     if (window == nullptr || !window->visible || window->parent != nullptr) continue;
+    using Wide = long long;
     const RECT& at = window->rect;
-    if (at.left > 0 || std::min<int>(at.right, at.left + window->surface.width) < screen.width) {
+    if (at.left > 0 ||
+        std::min<Wide>(at.right, Wide{at.left} + window->surface.width) < screen.width) {
       continue;
     }
-    const int bottom =
-        std::min({screen.height, static_cast<int>(at.bottom), at.top + window->surface.height});
-    for (int y = std::max(0, static_cast<int>(at.top)); y < bottom; ++y) covered[y] = true;
+    const Wide bottom = std::min(
+        {Wide{screen.height}, Wide{at.bottom}, Wide{at.top} + window->surface.height});
+    for (Wide y = std::max<Wide>(0, at.top); y < bottom; ++y) covered[y] = true;
   }
   for (int y = 0; y < screen.height; ++y) {
     if (covered[y]) continue;

@@ -29,6 +29,20 @@ std::uint32_t BackgroundPixel(HBRUSH brush) {
   return 0xFFFFFF;
 }
 
+// A window's rectangle from a position and a size as the program gives them.
+// A size beyond any screen is cut to the largest side a window may have, a
+// negative one to nothing, and the position kept within reach, so that no sum
+// of its edges overflows and no picture is bigger than memory can hold.
+RECT WindowRect(int x, int y, int width, int height) {
+  const auto side = [](int n) { return std::clamp(n, 0, platform::kLargestWindowSide); };
+  const auto place = [](int n) {
+    return std::clamp(n, -platform::kFarthestWindowPlace, platform::kFarthestWindowPlace);
+  };
+  x = place(x);
+  y = place(y);
+  return RECT{x, y, x + side(width), y + side(height)};
+}
+
 void DestroyTree(HWND window) {
   WindowObject* w = Live(window);
   if (w == nullptr) {
@@ -79,6 +93,16 @@ void DestroyTree(HWND window) {
                             [&](const auto& candidate) { return candidate.get() == window; });
   sys.destroyedWindows.push_back(std::move(*entry));
   sys.windows.erase(entry);
+}
+
+// Frees the destroyed windows beyond the few kept. A window joins them only
+// at the end of its own destroy, so no destroy still in progress (one that a
+// WM_DESTROY handler started) holds a window that this frees.
+void FreeDestroyedWindows() {
+  auto& destroyed = Sys().destroyedWindows;
+  while (destroyed.size() > platform::kKeptDestroyedWindows) {
+    destroyed.pop_front();
+  }
 }
 
 // After the active window went away: activate its owner if it can take
@@ -186,7 +210,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
   if (!child && (x == CW_USEDEFAULT || width == CW_USEDEFAULT)) {
     w->rect = platform::kDefaultWindowArea;
   } else {
-    w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    w->rect = WindowRect(x, y, width, height);
   }
   if (child) {
     w->parent = parent;
@@ -237,6 +261,7 @@ BOOL DestroyWindow(HWND window) {
   const bool wasActive = Sys().activeWindow == window;
   HWND owner = w->owner;
   DestroyTree(window);
+  FreeDestroyedWindows();
   platform::MarkScreenDirty();
   if (wasActive) {
     ActivateNext(owner);
@@ -279,12 +304,14 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
   if (w == nullptr) {
     return FALSE;
   }
-  w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  w->rect = WindowRect(x, y, width, height);
+  width = w->rect.right - w->rect.left;
+  height = w->rect.bottom - w->rect.top;
   if (w->parent == nullptr) {
-    w->surface.Resize(std::max(width, 0), std::max(height, 0), BackgroundPixel(w->background));
+    w->surface.Resize(width, height, BackgroundPixel(w->background));
   }
   // Invalid parts that no longer lie in the window are dropped.
-  const RECT client{0, 0, std::max(width, 0), std::max(height, 0)};
+  const RECT client{0, 0, width, height};
   std::vector<RECT> kept;
   for (const RECT& r : w->invalid) {
     RECT inside = platform::Intersect(r, client);
