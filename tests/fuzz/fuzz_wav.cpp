@@ -32,8 +32,8 @@ class LoadingAudio : public platform::Audio {
     const std::vector<Uint8> samples = sdl::LoadSamples(file, device);
     // No more than the longest sound played, in the device's format, with
     // a little room for the conversion's rounding.
-    const std::size_t perSecond =
-        static_cast<std::size_t>(device.freq) * device.channels * SDL_AUDIO_BITSIZE(device.format) / 8;
+    const std::size_t perSecond = static_cast<std::size_t>(device.freq) * device.channels *
+                                  SDL_AUDIO_BITSIZE(device.format) / 8;
     if (samples.size() > (sdl::kLongestSoundSeconds + 1) * perSecond) {
       std::abort();
     }

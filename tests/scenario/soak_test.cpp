@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -22,7 +22,6 @@
 
 #include "engine/countdown.h"
 #include "engine/game_state.h"
-#include "store/options.h"
 #include "platform/core/system.h"
 #include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
@@ -30,6 +29,7 @@
 #include "platform/core/ui/shell_services.h"
 #include "platform/headless/driver.h"
 #include "platform/include/window.h"
+#include "store/options.h"
 #include "tests/support/game_session.h"
 #include "tests/support/temp_home.h"
 
@@ -45,9 +45,9 @@ struct MenuCommand {
   const char16_t* item;
 };
 const MenuCommand kMenuCommands[] = {
-    {u"Game", u"New"},  {u"Game", u"Pause"},     {u"Game", u"Abort"},       {u"Game", u"About"},
-    {u"Game", u"Exit"}, {u"Options", u"Scores"}, {u"Options", u"Settings"}, {u"Options", u"Sound"},
-    {u"Options", u"More Options..."},
+    {u"Game", u"New"},         {u"Game", u"Pause"},    {u"Game", u"Abort"},
+    {u"Game", u"About"},       {u"Game", u"Exit"},     {u"Options", u"Scores"},
+    {u"Options", u"Settings"}, {u"Options", u"Sound"}, {u"Options", u"More Options..."},
 };
 
 std::string Narrow(const std::u16string& text) {
@@ -132,11 +132,12 @@ std::string BrokenFile(const testing_support::TempHome& home,
   bool settingsSaved = false;
   bool optionsSaved = false;
   for (const std::string& line : effects) {
-    settingsSaved = settingsSaved || (line.find("file write") != std::string::npos &&
-                                      line.find("tirvo.ini") != std::string::npos &&
-                                      line.size() > 3 && line.compare(line.size() - 3, 3, " ok") == 0);
-    optionsSaved = optionsSaved ||
-                   (line.find(" option ") != std::string::npos && line.find(" fail") == std::string::npos);
+    settingsSaved =
+        settingsSaved || (line.find("file write") != std::string::npos &&
+                          line.find("tirvo.ini") != std::string::npos && line.size() > 3 &&
+                          line.compare(line.size() - 3, 3, " ok") == 0);
+    optionsSaved = optionsSaved || (line.find(" option ") != std::string::npos &&
+                                    line.find(" fail") == std::string::npos);
   }
   if (settingsSaved) {
     std::string bytes;
@@ -148,7 +149,8 @@ std::string BrokenFile(const testing_support::TempHome& home,
     const auto field = [&](int i) {
       std::uint32_t value = 0;
       for (int b = 0; b < 4; ++b) {
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4 * i + b])) << (8 * b);
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4 * i + b]))
+                 << (8 * b);
       }
       return static_cast<int>(value);
     };

@@ -258,7 +258,11 @@ TEST_F(DrawingScreenTest, WindowSizesAndPlacesBeyondAnyScreenAreCut) {
       {"ordinary", 10, 20, 30, 40, {10, 20, 40, 60}},
       {"negative size", 10, 20, -30, -40, {10, 20, 10, 20}},
       {"huge size", 0, 0, kMost, kMost, {0, 0, 4096, 4096}},
-      {"far place, huge size", kMost, kLeast, kMost, kMost,
+      {"far place, huge size",
+       kMost,
+       kLeast,
+       kMost,
+       kMost,
        {1 << 20, -(1 << 20), (1 << 20) + 4096, -(1 << 20) + 4096}},
   };
   for (const Case& c : cases) {

@@ -448,8 +448,8 @@ TEST_F(DialogTest, FortyThousandBoxesInARowKeepTheMemoryFlat) {
   // above says it.
   if (!kUnderAddressSanitizer) {
     EXPECT_LT(resident.back() - resident.front(), 3 * kBoxesARound / 100 * 1300 + (1 << 20))
-        << "resident after each round: " << resident[0] << " " << resident[1] << " "
-        << resident[2] << " " << resident[3];
+        << "resident after each round: " << resident[0] << " " << resident[1] << " " << resident[2]
+        << " " << resident[3];
   }
 }
 

@@ -1,8 +1,8 @@
 // One game per player: the private folder of the socket, the claim that makes
 // the first start listen and a later one connect, and what the listener
 // accepts.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -505,13 +505,12 @@ TEST(InstanceServiceTest, ASecondStartToAStoppedGameSaysSoWithinTwoSeconds) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(found, nullptr) << "a game runs: this start opens none";
   EXPECT_LT(taken, std::chrono::seconds(2));
-  EXPECT_NE(said.find("Tirvo is already running but does not answer"), std::string::npos)
-      << said;
+  EXPECT_NE(said.find("Tirvo is already running but does not answer"), std::string::npos) << said;
   bool boxShown = false;
   for (const std::string& line : driver.Trace()) {
-    boxShown = boxShown ||
-               line.find("box \"Tirvo\" \"Tirvo is already running but does not answer\"") !=
-                   std::string::npos;
+    boxShown =
+        boxShown || line.find("box \"Tirvo\" \"Tirvo is already running but does not answer\"") !=
+                        std::string::npos;
   }
   EXPECT_TRUE(boxShown);
   EXPECT_TRUE(driver.Press(u"OK"));

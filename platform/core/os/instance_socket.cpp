@@ -9,8 +9,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -274,9 +274,10 @@ class SocketListener : public InstanceListener {
         close(connection);
         continue;
       }
-      Pending fresh{connection,
-                    {},
-                    std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs)};
+      Pending fresh{
+          connection,
+          {},
+          std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs)};
       if (const Verdict verdict = ReadSome(fresh); verdict != Verdict::Waiting) {
         raise = Close(fresh, verdict) || raise;
         continue;
@@ -404,8 +405,7 @@ std::optional<std::string> InstanceSocketPath() {
   const char* temporary = std::getenv("TMPDIR");
   const std::string parent = (temporary != nullptr && temporary[0] == '/') ? temporary : "/tmp";
   std::string why;
-  const auto folder =
-      PrivateRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), parent, geteuid(), &why);
+  const auto folder = PrivateRuntimeFolder(std::getenv("XDG_RUNTIME_DIR"), parent, geteuid(), &why);
   if (!folder) {
     std::fprintf(stderr,
                  "tirvo: %s; the check for a game that runs already is off, and this game plays "
@@ -532,7 +532,7 @@ Exchange Ask(int connection, Deadline deadline) {
       sent += static_cast<std::size_t>(n);
     }
   }
-  const Exchange result = sent == length                         ? AwaitAnswer(connection, deadline)
+  const Exchange result = sent == length ? AwaitAnswer(connection, deadline)
                           : (errno == EAGAIN || errno == EWOULDBLOCK) ? Exchange::Late
                                                                       : Exchange::HungUp;
   close(connection);

@@ -160,8 +160,8 @@ constexpr std::uint32_t kDesktop = 0x000000;
 void Place(Surface& screen, const Surface& picture, const RECT& at) {
   using Wide = long long;
   if (picture.width < 0 || picture.height < 0 ||
-      picture.pixels.size() != static_cast<std::size_t>(picture.width) *
-                                   static_cast<std::size_t>(picture.height)) {
+      picture.pixels.size() !=
+          static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
     return;
   }
   const Wide left = std::max<Wide>(0, at.left);
@@ -205,8 +205,8 @@ void ComposeScreen() {
         std::min<Wide>(at.right, Wide{at.left} + window->surface.width) < screen.width) {
       continue;
     }
-    const Wide bottom = std::min(
-        {Wide{screen.height}, Wide{at.bottom}, Wide{at.top} + window->surface.height});
+    const Wide bottom =
+        std::min({Wide{screen.height}, Wide{at.bottom}, Wide{at.top} + window->surface.height});
     for (Wide y = std::max<Wide>(0, at.top); y < bottom; ++y) covered[y] = true;
   }
   for (int y = 0; y < screen.height; ++y) {
