@@ -140,22 +140,57 @@ void DesktopAudio::CloseDevice() {
   }
 }
 
+namespace {
+
+// Whether every chunk of a RIFF WAVE file lies within the file. A chunk that
+// claims more than the file holds (up to 4 GB in a few bytes) would have
+// SDL's reader reserve all it claims before it finds the file short.
+bool ChunksFit(const std::vector<Uint8>& bytes) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    return false;
+  }
+  std::size_t at = 12;
+  while (bytes.size() - at >= 8) {
+    const std::size_t length = bytes[at + 4] | (bytes[at + 5] << 8) | (bytes[at + 6] << 16) |
+                               (static_cast<std::size_t>(bytes[at + 7]) << 24);
+    if (length > bytes.size() - at - 8) {
+      return false;
+    }
+    at += 8 + length + (length & 1);
+    if (at >= bytes.size()) {
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<Uint8> LoadSamples(const std::string& file, const SDL_AudioSpec& device) {
   SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
   if (stream == nullptr) {
     return {};
   }
   // Measured on the stream that is then read: a file that grew since the
-  // game looked at it is refused all the same.
+  // game looked at it is refused all the same. Read whole, then checked.
   const Sint64 size = SDL_RWsize(stream);
-  if (size < 0 || size > platform::kLargestSoundFile) {
-    SDL_RWclose(stream);
+  std::vector<Uint8> bytes;
+  if (size > 0 && size <= platform::kLargestSoundFile) {
+    bytes.resize(static_cast<std::size_t>(size));
+    if (SDL_RWread(stream, bytes.data(), 1, bytes.size()) != bytes.size()) {
+      bytes.clear();
+    }
+  }
+  SDL_RWclose(stream);
+  if (!ChunksFit(bytes)) {
     return {};
   }
   SDL_AudioSpec waveFormat{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(stream, 1, &waveFormat, &data, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                     &waveFormat, &data, &length) == nullptr) {
     return {};
   }
   const std::size_t frame =

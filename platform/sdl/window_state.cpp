@@ -40,8 +40,9 @@ std::string Reason() { return std::strerror(errno); }
 }  // namespace
 
 std::string FormatWindowState(const WindowState& state) {
-  return "scale=" + std::to_string(state.scale) + "\nfullscreen=" + (state.fullScreen ? "1" : "0") +
-         "\n";
+  // No scale remembered is no line: "scale=0" would read back as damage.
+  return (state.scale > 0 ? "scale=" + std::to_string(state.scale) + "\n" : std::string()) +
+         "fullscreen=" + (state.fullScreen ? "1" : "0") + "\n";
 }
 
 std::optional<WindowState> ParseWindowState(const std::string& text) {

@@ -60,7 +60,8 @@ TEST(WindowStateText, ParsesWhatItWritesAndRefusesDamage) {
     EXPECT_FALSE(sdl::ParseWindowState(text).has_value()) << text;
   }
   EXPECT_FALSE(sdl::ParseWindowState(std::string(5000, '\n')));
-  for (int scale = 1; scale <= sdl::kLargestRememberedScale; ++scale) {
+  // Every state comes back, also the one with no scale remembered yet.
+  for (int scale = 0; scale <= sdl::kLargestRememberedScale; ++scale) {
     for (bool full : {false, true}) {
       const auto back = sdl::ParseWindowState(sdl::FormatWindowState(WindowState{scale, full}));
       ASSERT_TRUE(back);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -428,8 +429,10 @@ TEST_F(DialogTest, FortyThousandBoxesInARowKeepTheMemoryFlat) {
   constexpr int kRounds = 4;
   constexpr int kBoxesARound = 10000;
   std::vector<long> resident;
+  std::string figures;  // resident KB and milliseconds of each round, for the record
   std::size_t kept = 0;
   for (int round = 0; round < kRounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
     driver.Call([&] {
       for (int i = 0; i < kBoxesARound; ++i) {
         ASSERT_EQ(DialogBoxIndirectParamW(nullptr, &kDialog, owner, EndAtOnce, 0), IDOK);
@@ -439,7 +442,13 @@ TEST_F(DialogTest, FortyThousandBoxesInARowKeepTheMemoryFlat) {
     });
     driver.TakeTrace();  // the test's own record of the boxes, not the game's memory
     resident.push_back(ResidentBytes());
+    figures += std::to_string(resident.back() / 1024) + " KB " +
+               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count()) +
+               " ms; ";
   }
+  RecordProperty("rounds", figures);
   // Each box is a dialog and its nine controls; only the owner is live.
   EXPECT_LE(kept, 1 + platform::kKeptDestroyedWindows);
   // Freed memory is reused: after the first round the process grows by
