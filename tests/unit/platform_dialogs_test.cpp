@@ -430,6 +430,7 @@ TEST_F(DialogTest, FortyThousandBoxesInARowKeepTheMemoryFlat) {
   constexpr int kBoxesARound = 10000;
   std::vector<long> resident;
   std::string figures;  // resident KB and milliseconds of each round, for the record
+  std::size_t live = 0;
   std::size_t kept = 0;
   for (int round = 0; round < kRounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
@@ -438,7 +439,8 @@ TEST_F(DialogTest, FortyThousandBoxesInARowKeepTheMemoryFlat) {
         ASSERT_EQ(DialogBoxIndirectParamW(nullptr, &kDialog, owner, EndAtOnce, 0), IDOK);
       }
       const platform::System& sys = platform::Sys();
-      kept = std::max(kept, sys.windows.size() + sys.destroyedWindows.size());
+      live = std::max(live, sys.windows.size());
+      kept = std::max(kept, sys.destroyedWindows.size());
     });
     driver.TakeTrace();  // the test's own record of the boxes, not the game's memory
     resident.push_back(ResidentBytes());
@@ -449,8 +451,11 @@ TEST_F(DialogTest, FortyThousandBoxesInARowKeepTheMemoryFlat) {
                " ms; ";
   }
   RecordProperty("rounds", figures);
-  // Each box is a dialog and its nine controls; only the owner is live.
-  EXPECT_LE(kept, 1 + platform::kKeptDestroyedWindows);
+  // Each box is a dialog and its eight controls: after each, only the owner
+  // (and a platform window or two, such as the input panel) is live, and
+  // of the 360,000 windows destroyed no more than the last few are kept.
+  EXPECT_LE(live, 4u);
+  EXPECT_EQ(kept, platform::kKeptDestroyedWindows);
   // Freed memory is reused: after the first round the process grows by
   // less than one box in a hundred would take if kept (about 1.3 KB each).
   // AddressSanitizer holds freed memory back on purpose: there the count
