@@ -227,7 +227,7 @@ class SocketListener : public InstanceListener {
         break;
       }
       // Judge the connections in the order they came, then take new ones.
-      bool raise = false;
+      int raises = 0;
       std::vector<Pending> open;
       for (std::size_t i = 0; i < pending.size(); ++i) {
         Pending& p = pending[i];
@@ -241,14 +241,14 @@ class SocketListener : public InstanceListener {
         if (verdict == Verdict::Waiting) {
           open.push_back(std::move(p));
         } else {
-          raise = Close(p, verdict) || raise;
+          raises += Close(p, verdict) ? 1 : 0;
         }
       }
       pending = std::move(open);
       if ((waits[0].revents & POLLIN) != 0) {
-        raise = AcceptAll(pending) || raise;
+        raises += AcceptAll(pending);
       }
-      if (raise && onRaise_) {
+      for (int i = 0; i < raises && onRaise_; ++i) {
         onRaise_();
       }
     }
@@ -257,18 +257,19 @@ class SocketListener : public InstanceListener {
     }
   }
 
-  // Takes every connection waiting to be accepted and reads what each has
-  // sent already; those of another user are closed at once. True when one
-  // of them asked for the game.
-  bool AcceptAll(std::vector<Pending>& pending) {
-    bool raise = false;
-    for (;;) {
+  // Takes the connections waiting to be accepted (a round of them at most:
+  // a flood that never ends must not keep the others from their turn) and
+  // reads what each has sent already; those of another user are closed at
+  // once. Returns how many asked for the game.
+  int AcceptAll(std::vector<Pending>& pending) {
+    int raises = 0;
+    for (std::size_t taken = 0; taken < kMostPending; ++taken) {
       const int connection = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (connection < 0) {
         if (errno == EINTR) {
           continue;
         }
-        return raise;  // none left (or a transient fault: poll says when to try again)
+        break;  // none left (or a transient fault: poll says when to try again)
       }
       if (!PeerIsUs(connection)) {
         close(connection);
@@ -279,17 +280,18 @@ class SocketListener : public InstanceListener {
           {},
           std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs)};
       if (const Verdict verdict = ReadSome(fresh); verdict != Verdict::Waiting) {
-        raise = Close(fresh, verdict) || raise;
+        raises += Close(fresh, verdict) ? 1 : 0;
         continue;
       }
       if (pending.size() >= kMostPending) {
         // The oldest has waited longest; what it has sent by now is still
         // heard before it goes.
-        raise = Close(pending.front(), ReadSome(pending.front())) || raise;
+        raises += Close(pending.front(), ReadSome(pending.front())) ? 1 : 0;
         pending.erase(pending.begin());
       }
       pending.push_back(std::move(fresh));
     }
+    return raises;
   }
 
   enum class Verdict { Waiting, Raise, Refused };
