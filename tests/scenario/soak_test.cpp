@@ -270,6 +270,12 @@ struct Soak {
         const int y = static_cast<int>(Pick(platform::kScreenHeight));
         script.push_back("tap " + std::to_string(x) + " " + std::to_string(y));
         driver.Tap(x, y);
+        if (platform::Sys().openPopup != nullptr) {
+          // A tap on a menu bar button opened its popup: closed again, as
+          // the menu commands are chosen through the menu bar from closed.
+          script.push_back("key Escape");
+          driver.Key(VK_ESCAPE);
+        }
       } else if (roll < 20) {
         // A wait: a tick or a few, up to several rows' time.
         static const std::uint64_t kWaits[] = {1,    250,  999,   1000,  1001,
