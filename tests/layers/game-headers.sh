@@ -22,7 +22,11 @@ esac
 
 allowed="^$source_dir/(engine|store|render|shell|resources|platform/include)/"
 # Each line of `ninja -t deps` names an object, or (indented) a header it read.
-listing=$(cd "$build_dir" && "$ninja" -t deps "${objects[@]/#$build_dir\//}")
+mapfile -t targets < <(realpath -m --relative-to="$build_dir" -- "${objects[@]}")
+if ! listing=$(cd "$build_dir" && "$ninja" -t deps "${targets[@]}" 2>&1); then
+  echo "game-headers: ninja -t deps failed: $listing"
+  exit 1
+fi
 pairs=$(awk -v build="$build_dir" '
   /^[^ ]/ { object = $1; sub(/:$/, "", object); next }
   NF { header = $1; if (header !~ /^\//) header = build "/" header; print object "\t" header }
