@@ -4,7 +4,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/include/drawing.h"
 #include "platform/include/shell.h"
 #include "platform/include/window.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -179,7 +179,8 @@ TEST(PngWriterTest, WritesTheSurfaceAsRgb) {
   surface.SetPixel(0, 0, 0xFF0000);
   surface.SetPixel(1, 0, 0x00FF00);
   surface.SetPixel(2, 1, 0x0102FE);
-  const std::string path = ::testing::TempDir() + "/tirvo-png-writer-test.png";
+  const testing_support::TempHome home;  // a folder of this test's own, removed after it
+  const std::string path = home.DataHome() + "/written.png";
   ASSERT_TRUE(headless::WritePng(surface, path));
 
   png_image image{};
@@ -192,7 +193,6 @@ TEST(PngWriterTest, WritesTheSurfaceAsRgb) {
   EXPECT_EQ(image.height, 2u);
   EXPECT_EQ(rgb, (std::vector<png_byte>{255, 0, 0, 0, 255, 0, 0, 0, 0,  //
                                         0, 0, 0, 0, 0, 0, 1, 2, 254}));
-  std::remove(path.c_str());
   EXPECT_FALSE(headless::WritePng(surface, "/nonexistent-folder/x.png"));
 }
 
