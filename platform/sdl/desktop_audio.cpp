@@ -10,6 +10,9 @@ namespace {
 // The game's sounds are made at this rate, mono, 16 bits; the device may
 // offer something else, and the sounds are converted to it.
 constexpr int kPreferredRate = 22050;
+// The game's sounds are a fraction of a second; a file larger than this is
+// no sound of the game's and is skipped like a broken one.
+constexpr std::size_t kLargestSoundFile = 4 * 1024 * 1024;
 // How long the device stays open after a sound ends, for the next one.
 constexpr auto kLinger = std::chrono::milliseconds(1500);
 
@@ -35,6 +38,7 @@ void DesktopAudio::Play(const std::string& file) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     request_ = file;  // a sound not yet started is replaced as well
+    storage_ = &platform::CurrentStorage();
   }
   if (!thread_.joinable()) {
     thread_ = std::thread([this] { Run(); });
@@ -51,8 +55,9 @@ void DesktopAudio::Run() {
     if (request_) {
       const std::string file = std::move(*request_);
       request_.reset();
+      platform::Storage* storage = storage_;
       lock.unlock();
-      Start(file);
+      Start(*storage, file);
       lock.lock();
       continue;
     }
@@ -76,11 +81,11 @@ void DesktopAudio::Run() {
   CloseDevice();
 }
 
-void DesktopAudio::Start(const std::string& file) {
+void DesktopAudio::Start(platform::Storage& storage, const std::string& file) {
   if (!OpenDevice()) {
     return;
   }
-  const std::vector<Uint8>* samples = Samples(file);
+  const std::vector<Uint8>* samples = Samples(storage, file);
   if (samples == nullptr) {
     return;  // can't be played: skipped, and what plays goes on
   }
@@ -140,14 +145,20 @@ void DesktopAudio::CloseDevice() {
   }
 }
 
-const std::vector<Uint8>* DesktopAudio::Samples(const std::string& file) {
+const std::vector<Uint8>* DesktopAudio::Samples(platform::Storage& storage,
+                                                const std::string& file) {
   if (auto found = cache_.find(file); found != cache_.end()) {
     return &found->second;
+  }
+  std::string bytes;
+  if (storage.ReadWhole(file, kLargestSoundFile, &bytes) != platform::Storage::ReadResult::Read) {
+    return nullptr;
   }
   SDL_AudioSpec waveFormat{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(file.c_str(), &waveFormat, &data, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                     &waveFormat, &data, &length) == nullptr) {
     return nullptr;
   }
   std::vector<Uint8> samples;

@@ -194,13 +194,6 @@ mergeInto(LibraryManager.library, {
       }
       var shipped = document.getElementById('shipped-words');
       if (shipped) shipped.addEventListener('click', function() { TIRVO.useWords(null); });
-      // Every whole write of the player's folder (the game writes a file
-      // under another name and renames it into place) goes to IndexedDB.
-      var rename = FS.rename;
-      FS.rename = function(from, to) {
-        rename(from, to);
-        if (to.indexOf('/player/') === 0) TIRVO.persist();
-      };
       Module['tirvoSaved'] = function() { return TIRVO.syncing || Promise.resolve(); };
     }
   },
@@ -299,6 +292,12 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       });
     });
+  },
+
+  // The game's storage put a file in place in the player's folder.
+  tirvo_persist__deps: ['$TIRVO'],
+  tirvo_persist: function() {
+    TIRVO.persist();
   },
 
   tirvo_ended: function(code) {

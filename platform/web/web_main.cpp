@@ -28,6 +28,8 @@ void tirvo_play(const char* file);
 void tirvo_open_page(const char* url);
 // Mounts the player's folder from the browser's storage; sleeps until it is read.
 void tirvo_load_storage();
+// Writes the player's folder to the browser's storage (IndexedDB), in the background.
+void tirvo_persist();
 void tirvo_ended(int code);
 }
 
@@ -176,26 +178,40 @@ class PageLauncher : public platform::Launcher {
   }
 };
 
+// The player's folders in the browser's file system, kept in IndexedDB
+// (Emscripten's IDBFS, mounted at kPlayerFolder): every file put in place
+// is written through to IndexedDB at once.
+class BrowserStorage : public platform::PosixStorage {
+ public:
+  BrowserStorage() : PosixStorage(kDataFolder) {}
+  std::string GameFolder() override { return std::string(kPlayerFolder) + "/data/tirvo"; }
+  std::string OptionsFolder() override { return std::string(kPlayerFolder) + "/config/tirvo"; }
+  std::string WindowFolder() override { return std::string(kPlayerFolder) + "/state/tirvo"; }
+
+ protected:
+  int SystemRename(const std::string& from, const std::string& to) override {
+    const int result = PosixStorage::SystemRename(from, to);
+    if (result == 0) {
+      tirvo_persist();
+    }
+    return result;
+  }
+};
+
 }  // namespace
 
 int main() {
-  // The player's folders, as the desktop names them, all in the browser's storage.
-  const std::string player = kPlayerFolder;
-  setenv("HOME", player.c_str(), 1);
-  setenv("XDG_DATA_HOME", (player + "/data").c_str(), 1);
-  setenv("XDG_STATE_HOME", (player + "/state").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (player + "/config").c_str(), 1);
-  platform::SetDataFolder(kDataFolder);
   tirvo_load_storage();
 
   Page page;
   PageAudio audio;
   PageLauncher launcher;
+  BrowserStorage storage;
   // A tab is no desktop: no other start of the game is ever found.
   char program[] = "tirvo";
   char* arguments[] = {program, nullptr};
   const int code = platform::RunGameWith(
-      platform::Backend{&page, &page, &audio, &launcher, nullptr, nullptr}, 1, arguments);
+      platform::Backend{&page, &page, &audio, &launcher, nullptr, nullptr, &storage}, 1, arguments);
   tirvo_ended(code);
   return code;
 }

@@ -224,12 +224,12 @@ TEST(MoreOptions, AFailedSaveSaysSoKeepsTheOptionsAndLeavesTheFileWhole) {
   game.NewEffects();
   ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"More Options..."));
   ASSERT_TRUE(game.driver().Press(u"High-contrast marks"));
-  game.driver().Call([] { platform::SetFileFaultForTests(platform::FileFault::Commit); });
+  game.driver().Storage().SetFault(headless::FaultStorage::Fault::Commit);
   ASSERT_TRUE(game.driver().Press(u"ok"));
   EXPECT_TRUE(game.Saw("option high-contrast-marks 1 fail"));
   EXPECT_TRUE(game.Saw("box \" File Write Error\" \"Error writing options file\" 0x0"));
   game.driver().Press(u"OK");
-  game.driver().Call([] { platform::SetFileFaultForTests(platform::FileFault::None); });
+  game.driver().Storage().SetFault(headless::FaultStorage::Fault::None);
   EXPECT_EQ(OptionsInForce(), (std::vector<int>{1, 1, 0})) << "in force for this run";
   EXPECT_EQ(Content(OptionsFile(game)), "colour-keyboard = 1\n");
 }

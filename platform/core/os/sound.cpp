@@ -1,10 +1,8 @@
 // Sound effects through the backend's audio.
-#include <unistd.h>
-
+#include "platform/include/sound.h"
 #include "platform/core/backend.h"
 #include "platform/core/os/folders.h"
 #include "platform/core/system.h"
-#include "platform/include/sound.h"
 
 BOOL PlaySoundW(LPCWSTR path, HMODULE, DWORD) {
   const std::u16string gamePath = platform::ToU16(path);
@@ -14,11 +12,9 @@ BOOL PlaySoundW(LPCWSTR path, HMODULE, DWORD) {
     return FALSE;
   }
   // Only a regular file is handed on: opening anything else could block.
-  const int descriptor = platform::OpenRegularFile(*file);
-  if (descriptor < 0) {
+  if (!platform::CurrentStorage().IsRegularFile(*file)) {
     return FALSE;
   }
-  close(descriptor);
   if (platform::Audio* audio = platform::CurrentBackend().audio) {
     audio->Play(*file);
   }
