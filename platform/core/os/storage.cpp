@@ -25,7 +25,7 @@ constexpr char kNameCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQR
 constexpr std::size_t kSuffixLength = 6;
 // The files that earlier builds of the game wrote through visible temporary
 // files NAME.XXXXXX; their left-overs are still cleared.
-constexpr const char* kEarlierTemporaryBases[] = {"tirvo.ini", "window"};
+constexpr char kEarlierTemporaryBases[][10] = {"tirvo.ini", "window"};
 
 std::string FolderOf(const std::string& filePath) {
   const auto slash = filePath.find_last_of('/');
