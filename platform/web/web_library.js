@@ -252,7 +252,7 @@ mergeInto(LibraryManager.library, {
   },
 
   tirvo_play__deps: ['$TIRVO'],
-  tirvo_play: function(file) {
+  tirvo_play: function(file, bytes, length) {
     var path = UTF8ToString(file);
     var audio = TIRVO.audio;
     if (!audio) return;  // silent until the page has had a key or a tap
@@ -266,9 +266,7 @@ mergeInto(LibraryManager.library, {
       TIRVO.playBuffer(path, known);
       return;
     }
-    var bytes;
-    try { bytes = FS.readFile(path); } catch (e) { return; }
-    audio.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+    audio.decodeAudioData(HEAPU8.slice(bytes, bytes + length).buffer)
       .then(function(buffer) {
         TIRVO.sounds[path] = buffer;
         if (token === TIRVO.playToken) TIRVO.playBuffer(path, buffer);

@@ -24,7 +24,8 @@ void tirvo_wait(double milliseconds);
 int tirvo_take_input(std::int32_t* fields);
 // Shows the box (x, y, width, height) of the 240 x 320 RGBA picture.
 void tirvo_present(const std::uint8_t* rgba, int x, int y, int width, int height);
-void tirvo_play(const char* file);
+// Plays a sound file, given its bytes (kept by the page per file name).
+void tirvo_play(const char* file, const char* bytes, int length);
 void tirvo_open_page(const char* url);
 // Mounts the player's folder from the browser's storage; sleeps until it is read.
 void tirvo_load_storage();
@@ -161,7 +162,15 @@ class Page : public platform::EventSource, public platform::Display {
 // Sound through the page's Web Audio.
 class PageAudio : public platform::Audio {
  public:
-  void Play(const std::string& file) override { tirvo_play(file.c_str()); }
+  void Play(const std::string& file) override {
+    // The game's sounds are a fraction of a second; a larger file is skipped.
+    constexpr std::size_t kLargestSoundFile = 4 * 1024 * 1024;
+    std::string bytes;
+    if (platform::CurrentStorage().ReadWhole(file, kLargestSoundFile, &bytes) ==
+        platform::Storage::ReadResult::Read) {
+      tirvo_play(file.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    }
+  }
 };
 
 // The only program the game starts is the help page's opener, given a
