@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -181,6 +183,44 @@ std::string WithValue(const Store& store, const std::string& name, DWORD value) 
   return text;
 }
 
+// Puts the value into the key's file, as it is now: the file is read again
+// while the save holds the player's folder, so a value another game saved
+// meanwhile is kept. A file that can't be read whole as text is left as it
+// is, byte for byte, and standard error says why.
+bool SaveValue(const std::string& path, const std::string& name, DWORD value) {
+  platform::Storage& storage = platform::CurrentStorage();
+  if (!storage.MakeFolder(path.substr(0, path.find_last_of('/')))) {
+    return false;
+  }
+  const std::unique_ptr<platform::Storage::Replacement> file = storage.StartReplacing(path, 0666);
+  if (!file) {
+    return false;
+  }
+  std::string bytes;
+  const char* refusal = nullptr;
+  switch (storage.ReadWhole(path, kLargestFile, &bytes)) {
+    case platform::Storage::ReadResult::Read:
+      if (bytes.find('\0') != std::string::npos) {
+        refusal = "holds a NUL byte";
+      }
+      break;
+    case platform::Storage::ReadResult::Missing:
+      break;
+    case platform::Storage::ReadResult::TooLarge:
+      refusal = "is over 64 KiB";
+      break;
+    case platform::Storage::ReadResult::Unreadable:
+      return false;  // the storage has said why
+  }
+  if (refusal != nullptr) {
+    std::fprintf(stderr, "tirvo: %s %s, which the game does not read; it is not written over\n",
+                 path.c_str(), refusal);
+    return false;
+  }
+  const std::string text = WithValue(platform::ParseNameValues(bytes), name, value);
+  return file->Write(text.data(), text.size()) && file->Commit();
+}
+
 }  // namespace
 
 const HKEY HKEY_CURRENT_USER = &currentUser;
@@ -244,11 +284,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   for (std::size_t i = 0; i < sizeof(DWORD); ++i) {
     value |= static_cast<DWORD>(data[i]) << (8 * i);
   }
-  const std::string folder = opened->path.substr(0, opened->path.find_last_of('/'));
-  platform::Storage& storage = platform::CurrentStorage();
-  const bool written =
-      storage.MakeFolder(folder) &&
-      storage.ReplaceWhole(opened->path, WithValue(ReadStore(opened->path), valueName, value));
+  const bool written = SaveValue(opened->path, valueName, value);
   platform::RecordEffect("option " + valueName + " " + std::to_string(value) +
                          (written ? "" : " fail"));
   return written ? ERROR_SUCCESS : ERROR_WRITE_FAULT;

@@ -4,13 +4,20 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 
 #include "platform/core/backend.h"
@@ -90,6 +97,87 @@ bool MakeAtHiddenName(const std::string& finalPath, std::string& temporaryPath, 
   return false;
 }
 
+// What this process holds of the player's folders, and the files it has
+// told the player it can't read. Process-wide, as a hold is: flock holds
+// for the open of the folder, and a second open in the same process would
+// wait for the first.
+struct HeldFolder {
+  int descriptor;
+  int holds;  // saves under way that hold it
+};
+struct ProcessFiles {
+  std::mutex mutex;  // the desktop's sound thread reads through the storage too
+  std::map<std::string, HeldFolder> held;
+  std::set<std::string> toldUnreadable;
+};
+
+ProcessFiles& Process() {
+  static ProcessFiles* state = new ProcessFiles();  // never destroyed
+  return *state;
+}
+
+bool IsHeldHere(const std::string& folder) {
+  ProcessFiles& process = Process();
+  std::lock_guard<std::mutex> lock(process.mutex);
+  return process.held.count(folder) != 0;
+}
+
+// Holds a folder (flock on the folder itself) against other games' saves;
+// a folder this process holds already is held once more. False, with a line
+// on standard error, when another game holds it for two seconds.
+bool HoldFolder(const std::string& folder) {
+  ProcessFiles& process = Process();
+  std::lock_guard<std::mutex> lock(process.mutex);
+  if (const auto found = process.held.find(folder); found != process.held.end()) {
+    ++found->second.holds;
+    return true;
+  }
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return false;
+  }
+  // Another game's save takes a few milliseconds; one that holds the folder
+  // for seconds is stopped, and this save gives up rather than hang.
+  constexpr int kTries = 200;
+  constexpr timespec kPause{0, 10 * 1000 * 1000};
+  int tries = 0;
+  while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || ++tries == kTries) {
+      const int error = errno;
+      std::fprintf(stderr, "tirvo: %s is held by another start of the game (%s)\n", folder.c_str(),
+                   std::strerror(error));
+      close(descriptor);
+      errno = error;
+      return false;
+    }
+    nanosleep(&kPause, nullptr);
+  }
+  process.held[folder] = HeldFolder{descriptor, 1};
+  return true;
+}
+
+void ReleaseFolder(const std::string& folder) {
+  ProcessFiles& process = Process();
+  std::lock_guard<std::mutex> lock(process.mutex);
+  const auto found = process.held.find(folder);
+  if (found == process.held.end() || --found->second.holds > 0) {
+    return;
+  }
+  close(found->second.descriptor);  // which lets the hold go
+  process.held.erase(found);
+}
+
+// Says once on standard error that the file can't be read, and why.
+void TellUnreadable(const std::string& path, int error) {
+  ProcessFiles& process = Process();
+  std::lock_guard<std::mutex> lock(process.mutex);
+  if (process.toldUnreadable.insert(path).second) {
+    std::fprintf(stderr,
+                 "tirvo: cannot read %s (%s); it is not written over while it can't be read\n",
+                 path.c_str(), std::strerror(error));
+  }
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -163,9 +251,11 @@ bool Storage::ReplaceWhole(const std::string& path, const std::string& bytes,
 
 class PosixStorage::PosixReplacement : public Storage::Replacement {
  public:
-  PosixReplacement(PosixStorage& storage, int descriptor, std::string temporaryPath,
-                   std::string finalPath)
+  // Holds the folder `heldFolder` (taken by StartReplacing) until it goes.
+  PosixReplacement(PosixStorage& storage, std::string heldFolder, int descriptor,
+                   std::string temporaryPath, std::string finalPath)
       : storage_(storage),
+        heldFolder_(std::move(heldFolder)),
         descriptor_(descriptor),
         temporaryPath_(std::move(temporaryPath)),
         finalPath_(std::move(finalPath)) {}
@@ -176,6 +266,7 @@ class PosixStorage::PosixReplacement : public Storage::Replacement {
     if (!committed_ && !temporaryPath_.empty()) {
       storage_.SystemUnlink(temporaryPath_);
     }
+    ReleaseFolder(heldFolder_);
   }
   PosixReplacement(const PosixReplacement&) = delete;
   PosixReplacement& operator=(const PosixReplacement&) = delete;
@@ -239,6 +330,7 @@ class PosixStorage::PosixReplacement : public Storage::Replacement {
 
  private:
   PosixStorage& storage_;
+  std::string heldFolder_;
   int descriptor_;
   std::string temporaryPath_;  // empty while the file is unnamed
   std::string finalPath_;
@@ -289,6 +381,11 @@ int PosixStorage::OpenForReading(const std::string& path) {
   // but a regular file is refused. Reads then block as usual.
   const int descriptor = SystemOpen(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
   if (descriptor < 0) {
+    const int error = errno;
+    if (IsRegularFile(path)) {
+      TellUnreadable(path, error);
+    }
+    errno = error;
     return -1;
   }
   struct stat info {};
@@ -314,36 +411,90 @@ void PosixStorage::CloseReading(int file) { SystemClose(file); }
 
 std::unique_ptr<Storage::Replacement> PosixStorage::StartReplacing(const std::string& path,
                                                                    unsigned newFileMode) {
-  // An unnamed file where the file system has them: a save cut short leaves
-  // nothing behind. Elsewhere a hidden named one, cleared at the next start.
+  // A link is written through: the file it leads to is replaced, and the
+  // link stays. A link that leads nowhere is not followed.
+  std::string target = path;
+  if (struct stat link{}; lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+      const int error = errno;
+      std::fprintf(stderr, "tirvo: %s is a link to nothing (%s); it is not replaced\n",
+                   path.c_str(), std::strerror(error));
+      errno = error;
+      return nullptr;
+    }
+    target = resolved;
+    std::free(resolved);
+  }
+  // The player's folder is held against other games' saves until the new
+  // file is in place: a game that saves reads the file again meanwhile.
+  const std::string folder = FolderOf(path);
+  if (!HoldFolder(folder)) {
+    return nullptr;
+  }
+  const auto refuse = [this, &folder](int error) -> std::unique_ptr<Replacement> {
+    ReleaseFolder(folder);
+    errno = error;
+    return nullptr;
+  };
+  // A file that is there but can't be read is not written over: what it
+  // holds would be lost for good.
+  struct stat old {};
+  const bool replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replacing) {
+    const int probe = SystemOpen(target, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    if (probe < 0) {
+      const int error = errno;
+      TellUnreadable(target, error);
+      return refuse(error);
+    }
+    SystemClose(probe);
+  }
+  // An unnamed file where the file system has them and /proc can name it at
+  // the commit: a save cut short leaves nothing behind. Elsewhere a hidden
+  // named one, cleared at the next start.
   std::string temporary;
-  int descriptor = SystemOpen(FolderOf(path), O_TMPFILE | O_WRONLY, newFileMode);
+  int descriptor = -1;
+  if (const int proc = SystemOpen("/proc/self/fd", O_RDONLY | O_DIRECTORY, 0); proc >= 0) {
+    SystemClose(proc);
+    descriptor = SystemOpen(FolderOf(target), O_TMPFILE | O_WRONLY, newFileMode);
+  }
   if (descriptor < 0) {
-    MakeAtHiddenName(path, temporary, [this, &descriptor, newFileMode](const std::string& name) {
+    MakeAtHiddenName(target, temporary, [this, &descriptor, newFileMode](const std::string& name) {
       descriptor = SystemOpen(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, newFileMode);
       return descriptor >= 0;
     });
   }
   if (descriptor < 0) {
-    return nullptr;
+    return refuse(errno);
   }
-  auto replacement = std::make_unique<PosixReplacement>(*this, descriptor, temporary, path);
-  // A replaced file keeps its mode; a new one has its mode less the umask.
-  struct stat old {};
-  if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    SystemChangeMode(descriptor, old.st_mode & 07777);
+  auto replacement =
+      std::make_unique<PosixReplacement>(*this, folder, descriptor, temporary, target);
+  // A replaced file keeps its mode, and its owner can always read and write
+  // it; a new one has its mode less the umask.
+  if (replacing) {
+    SystemChangeMode(descriptor, (old.st_mode & 07777) | S_IRUSR | S_IWUSR);
   }
   return replacement;
 }
 
 void PosixStorage::ClearLeftovers() {
-  // Only regular files of the player's own are removed.
+  // Only regular files of the player's own are removed, and only in a folder
+  // that no save holds: a save under way, in this game or another, keeps its
+  // temporary file.
   for (const std::string& folder : {GameFolder(), OptionsFolder(), WindowFolder()}) {
+    if (IsHeldHere(folder)) {
+      continue;
+    }
     DIR* listing = opendir(folder.c_str());
     if (listing == nullptr) {
       continue;
     }
     const int folderDescriptor = dirfd(listing);
+    if (flock(folderDescriptor, LOCK_EX | LOCK_NB) != 0) {
+      closedir(listing);
+      continue;
+    }
     while (const dirent* entry = readdir(listing)) {
       const std::string name = entry->d_name;
       struct stat info {};
