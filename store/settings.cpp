@@ -41,13 +41,15 @@ void RememberOwnValues() {
   }
 }
 
-// The file as it is now, whole; false when it is missing, short or unreadable.
+// The file as a game saved it, exactly 28 bytes; false when it is missing,
+// unreadable, or of any other size (no game wrote that: nothing to merge).
 bool ReadStoredValues(int values[SETTINGS_FIELD_COUNT]) {
   HANDLE file = CreateFileW(SETTINGS_PATH, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  BYTE bytes[SETTINGS_FILE_SIZE];
+  BYTE bytes[SETTINGS_FILE_SIZE + 1];
   DWORD count = 0;
-  const bool read = ReadFile(file, bytes, sizeof bytes, &count, nullptr) && count == sizeof bytes;
+  const bool read =
+      ReadFile(file, bytes, sizeof bytes, &count, nullptr) && count == SETTINGS_FILE_SIZE;
   CloseHandle(file);
   for (int i = 0; read && i < SETTINGS_FIELD_COUNT; ++i) {
     values[i] = DecodeField(bytes + 4 * i);
