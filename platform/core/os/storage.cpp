@@ -432,7 +432,7 @@ std::unique_ptr<Storage::Replacement> PosixStorage::StartReplacing(const std::st
   if (!HoldFolder(folder)) {
     return nullptr;
   }
-  const auto refuse = [this, &folder](int error) -> std::unique_ptr<Replacement> {
+  const auto refuse = [&folder](int error) -> std::unique_ptr<Replacement> {
     ReleaseFolder(folder);
     errno = error;
     return nullptr;
