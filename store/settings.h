@@ -18,7 +18,12 @@ int RowTimeLimitOfLevel(int level);
 // were. Then sets the row time limit from the level.
 void LoadSettings();
 
-// Writes all seven values. The old file is replaced only when every byte has
-// been written and committed; otherwise it stays as it was and a box owned by
-// the window says "Error writing .ini file".
+// Writes all seven values. Another game may share the folder: while the
+// file is open for writing (which holds the folder against other games'
+// saves) it is read again, and each high score written is the best of this
+// game's and the file's, and the level, reserved value and sound switch are
+// this game's only where it changed them since it last read or wrote the
+// file. The old file is replaced only when every byte has been written and
+// committed; otherwise it stays as it was and a box owned by the window says
+// "Error writing .ini file".
 void SaveSettings(HWND window);

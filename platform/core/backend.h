@@ -6,6 +6,7 @@
 // holds it to that).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,6 +114,116 @@ class Instances {
   virtual bool OtherDidNotAnswer() const { return false; }
 };
 
+// Where the game's files and the player's lie, and the only way to them:
+// every file the game or a backend reads or writes goes through here.
+// Reading takes only regular files, never blocking on the open; a file is
+// replaced whole (written beside it, synced, renamed over it), so that the
+// old file stays whole unless every step succeeded; and what a save cut
+// short left behind is cleared once at the start, in every folder written.
+class Storage {
+ public:
+  // A file being replaced: written in pieces, then put in place by Commit.
+  // Destroyed without a commit, it is thrown away and the old file stays.
+  class Replacement {
+   public:
+    virtual ~Replacement() = default;
+    // False when the bytes could not all be written; the commit then fails.
+    virtual bool Write(const void* bytes, std::size_t count) = 0;
+    // Puts the file in place of the old one. False, with the old file kept,
+    // when any step fails.
+    virtual bool Commit() = 0;
+  };
+
+  virtual ~Storage() = default;
+
+  // The player's game files: $XDG_DATA_HOME/tirvo on a desktop.
+  virtual std::string GameFolder() = 0;
+  // The player's own choices for the game (its options): $XDG_CONFIG_HOME/tirvo.
+  virtual std::string OptionsFolder() = 0;
+  // What the desktop game remembers about itself (its window): $XDG_STATE_HOME/tirvo.
+  virtual std::string WindowFolder() = 0;
+  // The game's installed data, read only.
+  virtual std::string InstalledFolder() = 0;
+  // Makes a folder and its missing parents, private to the player. False
+  // when it can't be made.
+  virtual bool MakeFolder(const std::string& path) = 0;
+
+  // Whether a regular file is at path (through a symbolic link).
+  virtual bool IsRegularFile(const std::string& path) = 0;
+  // The size of the regular file at path (through a symbolic link); -1 for
+  // anything else.
+  virtual long long RegularFileSize(const std::string& path) = 0;
+  // Whether anything at all is at path: a file, a folder, a FIFO...
+  virtual bool Exists(const std::string& path) = 0;
+  // Opens a regular file for reading without ever blocking on the open: a
+  // file number, or -1 (errno says why) for anything else.
+  virtual int OpenForReading(const std::string& path) = 0;
+  // Reads up to count bytes: how many, 0 at the end, -1 on an error.
+  virtual long Read(int file, void* buffer, std::size_t count) = 0;
+  virtual void CloseReading(int file) = 0;
+
+  // Starts replacing the file at path, in a folder that exists. A replaced
+  // file keeps its mode; a new one is made with newFileMode less the umask.
+  // Null (errno says why) when no temporary file can be made.
+  virtual std::unique_ptr<Replacement> StartReplacing(const std::string& path,
+                                                      unsigned newFileMode) = 0;
+
+  // Clears what saves cut short left in every folder the game writes.
+  virtual void ClearLeftovers() = 0;
+
+  // Built on the calls above.
+  enum class ReadResult { Read, Missing, Unreadable, TooLarge };
+  // The whole of a regular file of at most limit bytes. Unreadable also
+  // for anything not a regular file; errno then says why.
+  ReadResult ReadWhole(const std::string& path, std::size_t limit, std::string* bytes);
+  // Replaces the file at path with the bytes; false (errno says why) with
+  // the old file kept.
+  bool ReplaceWhole(const std::string& path, const std::string& bytes, unsigned newFileMode = 0666);
+};
+
+// The storage of a POSIX desktop: the folders of the XDG base directories,
+// unnamed temporary files where the file system has them (else hidden ones,
+// .NAME.XXXXXX), and a sweep of hidden temporary files at the start. Each
+// system call goes through one of the protected calls below, so that a
+// storage built on this one can watch or refuse each step.
+class PosixStorage : public Storage {
+ public:
+  // installedFolder empty: <directory of the program>/../share/tirvo.
+  explicit PosixStorage(std::string installedFolder = "");
+  std::string GameFolder() override;
+  std::string OptionsFolder() override;
+  std::string WindowFolder() override;
+  std::string InstalledFolder() override;
+  bool MakeFolder(const std::string& path) override;
+  bool IsRegularFile(const std::string& path) override;
+  long long RegularFileSize(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+  int OpenForReading(const std::string& path) override;
+  long Read(int file, void* buffer, std::size_t count) override;
+  void CloseReading(int file) override;
+  std::unique_ptr<Replacement> StartReplacing(const std::string& path,
+                                              unsigned newFileMode) override;
+  void ClearLeftovers() override;
+
+ protected:
+  // One system call each, as open(2), read(2), write(2), fsync(2), fchmod(2),
+  // linkat(2) with AT_SYMLINK_FOLLOW, rename(2), close(2) and unlink(2):
+  // the result, with errno set on failure.
+  virtual int SystemOpen(const std::string& path, int flags, unsigned mode);
+  virtual long SystemRead(int file, void* buffer, std::size_t count);
+  virtual long SystemWrite(int file, const void* bytes, std::size_t count);
+  virtual int SystemSync(int file);
+  virtual int SystemChangeMode(int file, unsigned mode);
+  virtual int SystemLink(const std::string& from, const std::string& to);
+  virtual int SystemRename(const std::string& from, const std::string& to);
+  virtual int SystemClose(int file);
+  virtual int SystemUnlink(const std::string& path);
+
+ private:
+  class PosixReplacement;
+  std::string installedFolder_;
+};
+
 struct Backend {
   EventSource* events = nullptr;
   Display* display = nullptr;
@@ -120,6 +231,7 @@ struct Backend {
   Launcher* launcher = nullptr;
   EffectLog* effects = nullptr;    // may be null: nothing is traced
   Instances* instances = nullptr;  // may be null: every start plays on its own
+  Storage* storage = nullptr;      // may be null: the POSIX storage of the desktop
 };
 
 // The backend in use; set by the backend's start-up before WinMain runs.
@@ -148,22 +260,36 @@ void PrepareFonts();
 // FreeType opens it. Without one every text would come out blank.
 bool SystemFontAvailable();
 
-// The player's folder: $XDG_DATA_HOME/tirvo (default ~/.local/share/tirvo).
+// The storage in use: the backend's, or else the POSIX storage. The first
+// use after the start clears the left-overs of saves cut short.
+Storage& CurrentStorage();
+
+// The folders of the storage in use (see Storage).
 std::string UserDataFolder();
-// The folder of what the desktop game remembers about itself (its window):
-// $XDG_STATE_HOME/tirvo (default ~/.local/state/tirvo). Never the game's files.
 std::string UserStateFolder();
-// The folder of the player's own choices for the game (its options):
-// $XDG_CONFIG_HOME/tirvo (default ~/.config/tirvo). Never the game's files.
 std::string UserConfigFolder();
-// Makes a folder and its missing parents, private to the player. False when
-// it can't be made.
 bool MakeUserFolder(const std::string& path);
-// The installed data folder: <directory of the program>/../share/tirvo,
-// unless SetDataFolder chose another (a test, or a backend whose files lie
-// elsewhere, as the browser's); empty: the one beside the program.
+// The installed data folder: the storage's, unless SetDataFolder chose
+// another (a test); empty: the storage's.
 std::string DataFolder();
 void SetDataFolder(const std::string& folder);
+
+// A file of `name = value` lines, as the player's options and the window's
+// state are kept: one value a line, with blank lines and # comments. A
+// value is plain decimal digits up to the largest DWORD.
+struct NameValueLine {
+  std::string text;            // the line without its line end (LF or CR LF)
+  std::string name;            // a value's name; empty for a comment or a bad line
+  std::optional<DWORD> value;  // the value of a value line
+  bool readable = true;        // false: neither comment, blank nor `name = value`
+};
+struct NameValueText {
+  std::vector<NameValueLine> lines;
+  bool damaged = false;  // a bad line, or a NUL byte: no values are read from it
+};
+NameValueText ParseNameValues(const std::string& bytes);
+// Whether a name may name a value: letters, digits, '_', '-' and '.'.
+bool IsValueName(const std::string& name);
 
 // Starts argv[0] (looked up in PATH unless it holds a '/') with the
 // arguments, never through a shell. The program runs in a session of its own

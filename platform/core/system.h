@@ -73,19 +73,11 @@ struct OpenFile;
 struct RegistryKey;
 namespace platform {
 
-// A fault a test asks the file service to pretend (os/folders.h); the first,
-// None, when value-initialised.
-enum class FileFault;
-
-// The file service's state (os/files.cpp, os/folders.cpp).
+// The file service's state (os/files.cpp, os/storage.cpp).
 struct FileState {
   std::map<HANDLE, std::shared_ptr<OpenFile>> open;
-  FileFault fault{};
-  // Steps of a save left before the process is killed (0: never), for the
-  // test that stops a save at every step.
-  int stepsBeforeKill = 0;
   // Whether the left-overs of interrupted saves have been cleared since the
-  // start: the first use of the files after a reset clears them.
+  // start: the first use of the storage after a reset clears them.
   bool sweptTemporaries = false;
 };
 
@@ -188,7 +180,7 @@ struct System {
   // Menus alive now, so that a stale handle is refused rather than followed
   // (ui/resources_loader.cpp).
   std::unordered_set<const MenuObject*> liveMenus;
-  // Open files and the faults a test injects.
+  // Open files.
   FileState files;
   // Registry keys open now (os/registry.cpp).
   std::map<const RegistryKey*, std::shared_ptr<RegistryKey>> openKeys;

@@ -41,6 +41,7 @@ struct Driver::Shared : platform::EventSource,
   bool abandon = false;
   int exitCode = 0;
   std::vector<std::string> trace;
+  FaultStorage storage;
   std::thread thread;
 
   DWORD Now() override {
@@ -138,7 +139,9 @@ Driver::Driver(std::function<int()> program, DriverOptions options)
   Shared* s = shared_.get();
   s->now = options.clockStart;
   s->target = options.clockStart;
-  platform::StartFreshRun(platform::Backend{s, s, s, s, s}, options.dataFolder);
+  platform::Backend backend{s, s, s, s, s};
+  backend.storage = &s->storage;
+  platform::StartFreshRun(backend, options.dataFolder);
   s->thread = std::thread([s, program = std::move(program)] {
     int code = 0;
     bool completed = false;
@@ -165,6 +168,8 @@ Driver::~Driver() {
   shared_->thread.join();
   platform::EndRun();
 }
+
+FaultStorage& Driver::Storage() { return shared_->storage; }
 
 void Driver::WaitUntilIdle() {
   std::unique_lock<std::mutex> lock(shared_->mutex);

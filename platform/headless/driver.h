@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/headless/fault_storage.h"
 #include "platform/include/types.h"
 
 namespace headless {
@@ -80,6 +81,8 @@ class Driver {
   // The composed device screen, 240 x 320.
   platform::Surface Screen();
   bool SaveScreenshot(const std::string& path);
+  // The player's storage of this run, for the faults a test asks it for.
+  FaultStorage& Storage();
 
  private:
   // One piece of input, or a call to run on the program thread.

@@ -35,6 +35,7 @@ void DesktopAudio::Play(const std::string& file) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     request_ = file;  // a sound not yet started is replaced as well
+    storage_ = &platform::CurrentStorage();
   }
   if (!thread_.joinable()) {
     thread_ = std::thread([this] { Run(); });
@@ -51,8 +52,9 @@ void DesktopAudio::Run() {
     if (request_) {
       const std::string file = std::move(*request_);
       request_.reset();
+      platform::Storage* storage = storage_;
       lock.unlock();
-      Start(file);
+      Start(*storage, file);
       lock.lock();
       continue;
     }
@@ -76,11 +78,11 @@ void DesktopAudio::Run() {
   CloseDevice();
 }
 
-void DesktopAudio::Start(const std::string& file) {
+void DesktopAudio::Start(platform::Storage& storage, const std::string& file) {
   if (!OpenDevice()) {
     return;
   }
-  const std::vector<Uint8>* samples = Samples(file);
+  const std::vector<Uint8>* samples = Samples(storage, file);
   if (samples == nullptr) {
     return;  // can't be played: skipped, and what plays goes on
   }
@@ -145,20 +147,21 @@ namespace {
 // Whether every chunk of a RIFF WAVE file lies within the file. A chunk that
 // claims more than the file holds (up to 4 GB in a few bytes) would have
 // SDL's reader reserve all it claims before it finds the file short.
-bool ChunksFit(const std::vector<Uint8>& bytes) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+bool ChunksFit(const std::string& file) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  const std::size_t size = file.size();
+  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
     return false;
   }
   std::size_t at = 12;
-  while (bytes.size() - at >= 8) {
+  while (size - at >= 8) {
     const std::size_t length = bytes[at + 4] | (bytes[at + 5] << 8) | (bytes[at + 6] << 16) |
                                (static_cast<std::size_t>(bytes[at + 7]) << 24);
-    if (length > bytes.size() - at - 8) {
+    if (length > size - at - 8) {
       return false;
     }
     at += 8 + length + (length & 1);
-    if (at >= bytes.size()) {
+    if (at >= size) {
       break;
     }
   }
@@ -167,23 +170,14 @@ bool ChunksFit(const std::vector<Uint8>& bytes) {
 
 }  // namespace
 
-std::vector<Uint8> LoadSamples(const std::string& file, const SDL_AudioSpec& device) {
-  SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
-  if (stream == nullptr) {
-    return {};
-  }
-  // Measured on the stream that is then read: a file that grew since the
-  // game looked at it is refused all the same. Read whole, then checked.
-  const Sint64 size = SDL_RWsize(stream);
-  std::vector<Uint8> bytes;
-  if (size > 0 && size <= platform::kLargestSoundFile) {
-    bytes.resize(static_cast<std::size_t>(size));
-    if (SDL_RWread(stream, bytes.data(), 1, bytes.size()) != bytes.size()) {
-      bytes.clear();
-    }
-  }
-  SDL_RWclose(stream);
-  if (!ChunksFit(bytes)) {
+std::vector<Uint8> LoadSamples(platform::Storage& storage, const std::string& file,
+                               const SDL_AudioSpec& device) {
+  // Read whole through the player's storage, at most a sound's size, then
+  // checked before SDL's reader sees it.
+  std::string bytes;
+  if (storage.ReadWhole(file, static_cast<std::size_t>(platform::kLargestSoundFile), &bytes) !=
+          platform::Storage::ReadResult::Read ||
+      !ChunksFit(bytes)) {
     return {};
   }
   SDL_AudioSpec waveFormat{};
@@ -221,11 +215,12 @@ std::vector<Uint8> LoadSamples(const std::string& file, const SDL_AudioSpec& dev
   return samples;
 }
 
-const std::vector<Uint8>* DesktopAudio::Samples(const std::string& file) {
+const std::vector<Uint8>* DesktopAudio::Samples(platform::Storage& storage,
+                                                const std::string& file) {
   if (auto found = cache_.find(file); found != cache_.end()) {
     return &found->second;
   }
-  std::vector<Uint8> samples = LoadSamples(file, format_);
+  std::vector<Uint8> samples = LoadSamples(storage, file, format_);
   if (samples.empty()) {
     return nullptr;
   }

@@ -27,7 +27,8 @@ constexpr std::size_t kLongestSoundSeconds = 60;
 // The samples of a WAV file in the device's format; empty when the file
 // can't be played: unreadable, broken, larger than a sound file may be, or
 // longer than a sound may last.
-std::vector<Uint8> LoadSamples(const std::string& file, const SDL_AudioSpec& device);
+std::vector<Uint8> LoadSamples(platform::Storage& storage, const std::string& file,
+                               const SDL_AudioSpec& device);
 
 class DesktopAudio : public platform::Audio {
  public:
@@ -47,15 +48,17 @@ class DesktopAudio : public platform::Audio {
   // Play asked for, and closes the device and SDL's audio a little after the
   // last sound ends, so that a silent game keeps no audio thread busy.
   void Run();
-  void Start(const std::string& file);
+  void Start(platform::Storage& storage, const std::string& file);
   bool OpenDevice();
   void CloseDevice();
-  // The file's samples in the device's format, loaded once per file.
-  const std::vector<Uint8>* Samples(const std::string& file);
+  // The file's samples in the device's format, read once per file from the
+  // player's storage.
+  const std::vector<Uint8>* Samples(platform::Storage& storage, const std::string& file);
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<std::string> request_;
+  platform::Storage* storage_ = nullptr;  // the storage of the game that asked
   bool stopping_ = false;
   std::thread thread_;
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <type_traits>
 
+#include "platform/core/backend.h"
+
 namespace web {
 
 namespace {
@@ -251,18 +253,14 @@ std::optional<platform::Surface> DecodePicture(const std::vector<std::uint8_t>& 
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[16384];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + got);
+  // The atlas is the largest, a few megabytes; anything far larger is not ours.
+  constexpr std::size_t kLargestAsset = 64 * 1024 * 1024;
+  std::string bytes;
+  if (platform::CurrentStorage().ReadWhole(path, kLargestAsset, &bytes) !=
+      platform::Storage::ReadResult::Read) {
+    return std::nullopt;
   }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 }  // namespace web

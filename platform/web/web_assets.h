@@ -53,7 +53,8 @@ std::optional<Atlas> DecodeAtlas(const std::vector<std::uint8_t>& bytes);
 std::optional<std::vector<std::uint8_t>> EncodePicture(const platform::Surface& picture);
 std::optional<platform::Surface> DecodePicture(const std::vector<std::uint8_t>& bytes);
 
-// A whole file's bytes; nothing when it can't be read.
+// A whole file's bytes, read through the player's storage; nothing when it
+// can't be read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
 
 }  // namespace web

@@ -194,13 +194,6 @@ mergeInto(LibraryManager.library, {
       }
       var shipped = document.getElementById('shipped-words');
       if (shipped) shipped.addEventListener('click', function() { TIRVO.useWords(null); });
-      // Every whole write of the player's folder (the game writes a file
-      // under another name and renames it into place) goes to IndexedDB.
-      var rename = FS.rename;
-      FS.rename = function(from, to) {
-        rename(from, to);
-        if (to.indexOf('/player/') === 0) TIRVO.persist();
-      };
       Module['tirvoSaved'] = function() { return TIRVO.syncing || Promise.resolve(); };
     }
   },
@@ -259,7 +252,7 @@ mergeInto(LibraryManager.library, {
   },
 
   tirvo_play__deps: ['$TIRVO'],
-  tirvo_play: function(file) {
+  tirvo_play: function(file, bytes, length) {
     var path = UTF8ToString(file);
     var audio = TIRVO.audio;
     if (!audio) return;  // silent until the page has had a key or a tap
@@ -273,9 +266,7 @@ mergeInto(LibraryManager.library, {
       TIRVO.playBuffer(path, known);
       return;
     }
-    var bytes;
-    try { bytes = FS.readFile(path); } catch (e) { return; }
-    audio.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
+    audio.decodeAudioData(HEAPU8.slice(bytes, bytes + length).buffer)
       .then(function(buffer) {
         TIRVO.sounds[path] = buffer;
         if (token === TIRVO.playToken) TIRVO.playBuffer(path, buffer);
@@ -299,6 +290,12 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       });
     });
+  },
+
+  // The game's storage put a file in place in the player's folder.
+  tirvo_persist__deps: ['$TIRVO'],
+  tirvo_persist: function() {
+    TIRVO.persist();
   },
 
   tirvo_ended: function(code) {

@@ -24,10 +24,13 @@ void tirvo_wait(double milliseconds);
 int tirvo_take_input(std::int32_t* fields);
 // Shows the box (x, y, width, height) of the 240 x 320 RGBA picture.
 void tirvo_present(const std::uint8_t* rgba, int x, int y, int width, int height);
-void tirvo_play(const char* file);
+// Plays a sound file, given its bytes (kept by the page per file name).
+void tirvo_play(const char* file, const char* bytes, int length);
 void tirvo_open_page(const char* url);
 // Mounts the player's folder from the browser's storage; sleeps until it is read.
 void tirvo_load_storage();
+// Writes the player's folder to the browser's storage (IndexedDB), in the background.
+void tirvo_persist();
 void tirvo_ended(int code);
 }
 
@@ -159,7 +162,15 @@ class Page : public platform::EventSource, public platform::Display {
 // Sound through the page's Web Audio.
 class PageAudio : public platform::Audio {
  public:
-  void Play(const std::string& file) override { tirvo_play(file.c_str()); }
+  void Play(const std::string& file) override {
+    // The game's sounds are a fraction of a second; a larger file is skipped.
+    constexpr std::size_t kLargestSoundFile = 4 * 1024 * 1024;
+    std::string bytes;
+    if (platform::CurrentStorage().ReadWhole(file, kLargestSoundFile, &bytes) ==
+        platform::Storage::ReadResult::Read) {
+      tirvo_play(file.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    }
+  }
 };
 
 // The only program the game starts is the help page's opener, given a
@@ -176,26 +187,40 @@ class PageLauncher : public platform::Launcher {
   }
 };
 
+// The player's folders in the browser's file system, kept in IndexedDB
+// (Emscripten's IDBFS, mounted at kPlayerFolder): every file put in place
+// is written through to IndexedDB at once.
+class BrowserStorage : public platform::PosixStorage {
+ public:
+  BrowserStorage() : PosixStorage(kDataFolder) {}
+  std::string GameFolder() override { return std::string(kPlayerFolder) + "/data/tirvo"; }
+  std::string OptionsFolder() override { return std::string(kPlayerFolder) + "/config/tirvo"; }
+  std::string WindowFolder() override { return std::string(kPlayerFolder) + "/state/tirvo"; }
+
+ protected:
+  int SystemRename(const std::string& from, const std::string& to) override {
+    const int result = PosixStorage::SystemRename(from, to);
+    if (result == 0) {
+      tirvo_persist();
+    }
+    return result;
+  }
+};
+
 }  // namespace
 
 int main() {
-  // The player's folders, as the desktop names them, all in the browser's storage.
-  const std::string player = kPlayerFolder;
-  setenv("HOME", player.c_str(), 1);
-  setenv("XDG_DATA_HOME", (player + "/data").c_str(), 1);
-  setenv("XDG_STATE_HOME", (player + "/state").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (player + "/config").c_str(), 1);
-  platform::SetDataFolder(kDataFolder);
   tirvo_load_storage();
 
   Page page;
   PageAudio audio;
   PageLauncher launcher;
+  BrowserStorage storage;
   // A tab is no desktop: no other start of the game is ever found.
   char program[] = "tirvo";
   char* arguments[] = {program, nullptr};
   const int code = platform::RunGameWith(
-      platform::Backend{&page, &page, &audio, &launcher, nullptr, nullptr}, 1, arguments);
+      platform::Backend{&page, &page, &audio, &launcher, nullptr, nullptr, &storage}, 1, arguments);
   tirvo_ended(code);
   return code;
 }

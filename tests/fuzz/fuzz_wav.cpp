@@ -29,7 +29,7 @@ class LoadingAudio : public platform::Audio {
  public:
   void Play(const std::string& file) override {
     const SDL_AudioSpec device = DeviceFormat(ours);
-    const std::vector<Uint8> samples = sdl::LoadSamples(file, device);
+    const std::vector<Uint8> samples = sdl::LoadSamples(platform::CurrentStorage(), file, device);
     // No more than the longest sound played, in the device's format, with
     // a little room for the conversion's rounding.
     const std::size_t perSecond = static_cast<std::size_t>(device.freq) * device.channels *

@@ -15,7 +15,9 @@ kept=(
   'platform::(anonymous namespace)::Fonts()::registry'  # fontconfig's answers depend on the desktop alone
   '(anonymous namespace)::Loaded<AcceleratorTable>()::loaded'  # resources never change
   '(anonymous namespace)::Loaded<IconObject>()::loaded'        # resources never change
-  '(anonymous namespace)::RandomSuffix()::generator'    # temporary names never repeat after a reset
+  'platform::(anonymous namespace)::RandomSuffix()::generator'  # temporary names never repeat after a reset
+  'platform::CurrentStorage()::desktop'                 # the desktop's storage, like the backend outlives resets
+  'platform::(anonymous namespace)::Process()::state'   # the folders the process holds (flock is the process's) and the files it has told of
   '(anonymous namespace)::currentUser'                  # only its address: the handle HKEY_CURRENT_USER
   'HKEY_CURRENT_USER'                                    # a constant: that handle
   'platform::(anonymous namespace)::TitleOf(WindowObject*)::none'  # a constant: the empty title

@@ -215,11 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "a value no option takes",
                         "colour-keyboard = 1\nhigh-contrast-marks = 2\n",
                         {0, 0, 0},
-                        "colour-keyboard = 0\nhigh-contrast-marks = 0\npause-when-away = 1\n"},
-                    StoredCase{"a NUL byte",
-                               std::string("colour-keyboard = 1\n\0\n", 22),
-                               {0, 0, 0},
-                               "pause-when-away = 1\n"}),
+                        "colour-keyboard = 0\nhigh-contrast-marks = 0\npause-when-away = 1\n"}),
     CaseName<StoredCase>);
 
 TEST(MoreOptions, AFailedSaveSaysSoKeepsTheOptionsAndLeavesTheFileWhole) {
@@ -230,14 +226,34 @@ TEST(MoreOptions, AFailedSaveSaysSoKeepsTheOptionsAndLeavesTheFileWhole) {
   game.NewEffects();
   ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"More Options..."));
   ASSERT_TRUE(game.driver().Press(u"High-contrast marks"));
-  game.driver().Call([] { platform::SetFileFaultForTests(platform::FileFault::Commit); });
+  game.driver().Storage().SetFault(headless::FaultStorage::Fault::Commit);
   ASSERT_TRUE(game.driver().Press(u"ok"));
   EXPECT_TRUE(game.Saw("option high-contrast-marks 1 fail"));
   EXPECT_TRUE(game.Saw("box \" File Write Error\" \"Error writing options file\" 0x0"));
   game.driver().Press(u"OK");
-  game.driver().Call([] { platform::SetFileFaultForTests(platform::FileFault::None); });
+  game.driver().Storage().SetFault(headless::FaultStorage::Fault::None);
   EXPECT_EQ(OptionsInForce(), (std::vector<int>{1, 1, 0})) << "in force for this run";
   EXPECT_EQ(Content(OptionsFile(game)), "colour-keyboard = 1\n");
+}
+
+// A file the game can't read as text (here a NUL byte) gives all options
+// off, and is never written over: the save says so, and the options chosen
+// stay in force for this run.
+TEST(MoreOptions, AFileWithANulByteIsLeftByteForByteAndTheSaveSaysSo) {
+  GameSession game;
+  const std::string before("colour-keyboard = 1\n\0\n# mine\n", 29);
+  WriteOptionsFile(game, before);
+  game.Restart();
+  game.driver().Press(u"No");
+  EXPECT_EQ(OptionsInForce(), (std::vector<int>{0, 0, 0}));
+  game.NewEffects();
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"More Options..."));
+  ASSERT_TRUE(game.driver().Press(u"Pause when I leave"));
+  ASSERT_TRUE(game.driver().Press(u"ok"));
+  EXPECT_TRUE(game.Saw("box \" File Write Error\" \"Error writing options file\" 0x0"));
+  game.driver().Press(u"OK");
+  EXPECT_EQ(OptionsInForce(), (std::vector<int>{0, 0, 1})) << "in force for this run";
+  EXPECT_TRUE(Content(OptionsFile(game)) == before) << "the file changed";
 }
 
 // Leaving the window.

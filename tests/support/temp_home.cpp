@@ -19,31 +19,27 @@ TempHome::TempHome() {
   root_ = pattern;
   dataHome_ = root_ + "/data";
   configHome_ = root_ + "/config";
+  stateHome_ = root_ + "/state";
   installed_ = root_ + "/installed";
   fs::create_directories(dataHome_);
   fs::create_directories(installed_);
-  if (const char* previous = std::getenv("XDG_DATA_HOME")) {
-    previous_ = previous;
-    hadPrevious_ = true;
+  for (const auto& [name, value] :
+       {std::pair<const char*, const std::string&>{"XDG_DATA_HOME", dataHome_},
+        {"XDG_CONFIG_HOME", configHome_},
+        {"XDG_STATE_HOME", stateHome_}}) {
+    const char* previous = std::getenv(name);
+    previous_.push_back(SavedVariable{name, previous != nullptr, previous ? previous : ""});
+    setenv(name, value.c_str(), 1);
   }
-  setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
-  if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
-    previousConfig_ = previous;
-    hadPreviousConfig_ = true;
-  }
-  setenv("XDG_CONFIG_HOME", configHome_.c_str(), 1);
 }
 
 TempHome::~TempHome() {
-  if (hadPrevious_) {
-    setenv("XDG_DATA_HOME", previous_.c_str(), 1);
-  } else {
-    unsetenv("XDG_DATA_HOME");
-  }
-  if (hadPreviousConfig_) {
-    setenv("XDG_CONFIG_HOME", previousConfig_.c_str(), 1);
-  } else {
-    unsetenv("XDG_CONFIG_HOME");
+  for (const SavedVariable& variable : previous_) {
+    if (variable.wasSet) {
+      setenv(variable.name, variable.value.c_str(), 1);
+    } else {
+      unsetenv(variable.name);
+    }
   }
   std::error_code ignored;
   fs::remove_all(root_, ignored);

@@ -1,8 +1,9 @@
-// A fresh player folder for one test: XDG_DATA_HOME and XDG_CONFIG_HOME
-// point into a new temporary folder, removed afterwards.
+// A fresh player folder for one test: XDG_DATA_HOME, XDG_CONFIG_HOME and
+// XDG_STATE_HOME point into a new temporary folder, removed afterwards.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -19,6 +20,8 @@ class TempHome {
   std::string GameFolder() const { return dataHome_ + "/tirvo"; }
   // $XDG_CONFIG_HOME/tirvo, where the player's options are kept
   std::string ConfigFolder() const { return configHome_ + "/tirvo"; }
+  // $XDG_STATE_HOME/tirvo, where the desktop window's state is kept
+  std::string StateFolder() const { return stateHome_ + "/tirvo"; }
   // A second folder standing in for the installed data.
   const std::string& InstalledData() const { return installed_; }
 
@@ -30,11 +33,14 @@ class TempHome {
   std::string root_;
   std::string dataHome_;
   std::string configHome_;
+  std::string stateHome_;
   std::string installed_;
-  std::string previous_;
-  bool hadPrevious_ = false;
-  std::string previousConfig_;
-  bool hadPreviousConfig_ = false;
+  struct SavedVariable {
+    const char* name;
+    bool wasSet;
+    std::string value;
+  };
+  std::vector<SavedVariable> previous_;
 };
 
 // The whole content of a file, or nothing when it can't be read.

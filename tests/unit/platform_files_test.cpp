@@ -130,7 +130,7 @@ TEST_F(FilesTest, CreatesThePlayersFolderWhenMissing) {
 
 struct FaultCase {
   const char* name;
-  platform::FileFault fault;
+  headless::FaultStorage::Fault fault;
   bool targetIsFolder;  // a non-empty folder stands where the file goes
   bool writeFails;
 };
@@ -147,10 +147,9 @@ TEST_P(SaveFaultTest, AFailedSaveLeavesThePreviousFileAsItWas) {
   } else {
     home.WriteGameFile("tirvo.ini", "previous content");
   }
-  platform::SetFileFaultForTests(c.fault);
+  driver.Storage().SetFault(c.fault);
   BOOL wrote = TRUE;
   EXPECT_FALSE(WriteGameFile(u"\\Program Files\\Tirvo\\tirvo.ini", "replacement", &wrote));
-  platform::SetFileFaultForTests(platform::FileFault::None);
   EXPECT_EQ(wrote == FALSE, c.writeFails);
   if (!c.targetIsFolder) {
     std::string bytes;
@@ -168,9 +167,10 @@ TEST_P(SaveFaultTest, AFailedSaveLeavesThePreviousFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SaveFaultTest,
-    ::testing::Values(FaultCase{"WriteFails", platform::FileFault::Write, false, true},
-                      FaultCase{"CommitFails", platform::FileFault::Commit, false, false},
-                      FaultCase{"TargetCannotBeReplaced", platform::FileFault::None, true, false}),
+    ::testing::Values(FaultCase{"WriteFails", headless::FaultStorage::Fault::Write, false, true},
+                      FaultCase{"CommitFails", headless::FaultStorage::Fault::Commit, false, false},
+                      FaultCase{"TargetCannotBeReplaced", headless::FaultStorage::Fault::None, true,
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, AFolderThatCannotBeMadeFailsTheOpen) {
@@ -202,7 +202,7 @@ class ReplaceTest : public FilesTest, public ::testing::WithParamInterface<bool>
  protected:
   void SetUp() override {
     if (GetParam()) {
-      platform::SetFileFaultForTests(platform::FileFault::NoUnnamedFiles);
+      driver.Storage().SetFault(headless::FaultStorage::Fault::NoUnnamedFiles);
     }
   }
 };

@@ -23,15 +23,37 @@ bool SizeAllowed(int width, int height) {
          static_cast<long>(width) * height <= kLargestArea;
 }
 
+// A picture file open in the player's storage, and giflib's reader of it.
 struct GifFile {
+  Storage* storage = nullptr;
+  int file = -1;
   GifFileType* gif = nullptr;
   ~GifFile() {
     if (gif != nullptr) {
       int error = 0;
       DGifCloseFile(gif, &error);
     }
+    if (file >= 0) {
+      storage->CloseReading(file);
+    }
   }
 };
+
+// giflib's input: bytes read from the storage, as many as it asks for
+// unless the file ends first.
+int ReadGifBytes(GifFileType* gif, GifByteType* buffer, int count) {
+  auto* open = static_cast<GifFile*>(gif->UserData);
+  int total = 0;
+  while (total < count) {
+    const long got =
+        open->storage->Read(open->file, buffer + total, static_cast<std::size_t>(count - total));
+    if (got <= 0) {
+      break;
+    }
+    total += static_cast<int>(got);
+  }
+  return total;
+}
 
 std::uint32_t PixelOf(const GifColorType& color) {
   return (static_cast<std::uint32_t>(color.Red) << 16) |
@@ -122,9 +144,10 @@ bool ReadFrame(GifFileType* gif, FirstFrame* first, bool keep) {
 HBITMAP LoadGifPicture(const std::string& file) {
   GifFile reader;
   int error = 0;
-  const int descriptor = OpenRegularFile(file);
-  if (descriptor < 0) return nullptr;
-  reader.gif = DGifOpenFileHandle(descriptor, &error);  // owns the descriptor from here
+  reader.storage = &CurrentStorage();
+  reader.file = reader.storage->OpenForReading(file);
+  if (reader.file < 0) return nullptr;
+  reader.gif = DGifOpen(&reader, ReadGifBytes, &error);
   if (reader.gif == nullptr) return nullptr;
   GifFileType* gif = reader.gif;
   if (!SizeAllowed(gif->SWidth, gif->SHeight)) return nullptr;

@@ -1,46 +1,9 @@
-// The game's folder on this desktop.
+// Where the game's paths lead in the player's storage.
 #include "platform/core/os/folders.h"
-
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-
-#include "platform/core/system.h"
 
 namespace platform {
 
 namespace {
-
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Makes the folder and its missing parents, private to the player.
-bool MakeFolders(const std::string& path) {
-  if (path.empty() || IsDirectory(path)) {
-    return !path.empty();
-  }
-  const auto slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
-    return false;
-  }
-  return mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && IsDirectory(path));
-}
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') {
-    return home;
-  }
-  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-    return entry->pw_dir;
-  }
-  return "/";
-}
 
 // The rest of a path after a folder, the folder's name compared without
 // regard to case (given in lower case); nothing when the path is elsewhere.
@@ -83,48 +46,6 @@ std::optional<std::string> GameFileName(const std::u16string& gamePath) {
   return name;
 }
 
-std::string UserDataFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  // A relative XDG_DATA_HOME is not valid and is ignored.
-  std::string base =
-      (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.local/share";
-  return base + "/tirvo";
-}
-
-std::string UserStateFolder() {
-  const char* xdg = std::getenv("XDG_STATE_HOME");
-  // As for the data folder, a relative XDG_STATE_HOME is ignored.
-  std::string base =
-      (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.local/state";
-  return base + "/tirvo";
-}
-
-std::string UserConfigFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::string base =
-      (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : HomeFolder() + "/.config";
-  return base + "/tirvo";
-}
-
-bool MakeUserFolder(const std::string& path) { return MakeFolders(path); }
-
-std::string DataFolder() {
-  if (const std::string& chosen = Sys().dataFolder; !chosen.empty()) {
-    return chosen;
-  }
-  char buffer[4096];
-  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) {
-    return "/usr/share/tirvo";
-  }
-  std::string program(buffer, static_cast<std::size_t>(length));
-  const auto slash = program.find_last_of('/');
-  const std::string binFolder = slash == std::string::npos ? "." : program.substr(0, slash);
-  return binFolder + "/../share/tirvo";
-}
-
-void SetDataFolder(const std::string& folder) { Sys().dataFolder = folder; }
-
 std::optional<std::string> ResolveReadPath(const std::u16string& gamePath) {
   // The copy installed with the game, never the player's own.
   if (const auto rest = AfterFolder(gamePath, u"\\program files\\tirvo\\installed\\")) {
@@ -143,8 +64,7 @@ std::optional<std::string> ResolveReadPath(const std::u16string& gamePath) {
   // any unreadable file is, and never passed over for the installed copy
   // without a word.
   const std::string own = UserDataFolder() + "/" + *name;
-  struct stat info {};
-  if (stat(own.c_str(), &info) == 0) {
+  if (CurrentStorage().Exists(own)) {
     return own;
   }
   return DataFolder() + "/" + *name;
@@ -156,7 +76,7 @@ std::optional<std::string> ResolveWritePath(const std::u16string& gamePath) {
     return std::nullopt;
   }
   const std::string folder = UserDataFolder();
-  if (!MakeFolders(folder)) {
+  if (!MakeUserFolder(folder)) {
     return std::nullopt;
   }
   return folder + "/" + *name;

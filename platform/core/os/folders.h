@@ -21,28 +21,7 @@ std::optional<std::string> ResolveReadPath(const std::u16string& gamePath);
 // nothing for a refused path or a folder that can't be made.
 std::optional<std::string> ResolveWritePath(const std::u16string& gamePath);
 
-// The player's folders and the installed data folder are in backend.h,
-// since the backends ask for them too.
-
-// Faults a test can ask the file service to pretend, since tests run as root
-// and permissions don't stop root.
-// NoUnnamedFiles: the file system can't make unnamed files (O_TMPFILE).
-enum class FileFault { None, Write, Commit, NoUnnamedFiles };
-void SetFileFaultForTests(FileFault fault);
-// Kills the process (SIGKILL) at the end of the given step of a save, each
-// step one system call; 0: never. For a child process of a test.
-void KillAfterFileStepsForTests(int steps);
-// Closes every open file handle (between tests); the next use of the files
-// counts as a new start, which clears left-overs of interrupted saves.
-void CloseAllFiles();
-
-// Opens a file for reading without ever blocking on the open; -1 for
-// anything that isn't a regular file.
-int OpenRegularFile(const std::string& path);
-
-// Puts the bytes in place of the file at path (a folder that exists) the way
-// the game's files are saved: written beside it, synced, then renamed over
-// it, so the old file stays whole unless every step succeeded. Not traced.
-bool ReplaceWholeFile(const std::string& path, const std::string& bytes);
+// The player's folders, the installed data folder and the storage that
+// reaches them are in backend.h, since the backends use them too.
 
 }  // namespace platform

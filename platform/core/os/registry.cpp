@@ -2,10 +2,10 @@
 // one file a key, in the player's configuration folder.
 #include "platform/include/registry.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +18,24 @@
 struct RegistryKey {
   std::string path;  // the key's file; empty for the root
 };
+
+namespace platform {
+
+bool IsValueName(const std::string& name) {
+  if (name.empty()) {
+    return false;
+  }
+  for (char c : name) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    if (!allowed) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace platform
 
 namespace {
 
@@ -33,18 +51,8 @@ RegistryKey* Lookup(HKEY key) {
   return found != open.end() ? found->second.get() : nullptr;
 }
 
-// One line of a key's file, as read.
-struct StoreLine {
-  std::string text;            // the line without its line end
-  std::string name;            // a value's name; empty for a comment or a bad line
-  std::optional<DWORD> value;  // the value of a value line
-  bool readable = true;        // false: neither comment nor `name = value`
-};
-
-struct Store {
-  std::vector<StoreLine> lines;
-  bool damaged = false;  // a bad line, or too large: no values are read from it
-};
+using Store = platform::NameValueText;
+using StoreLine = platform::NameValueLine;
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
@@ -52,20 +60,6 @@ std::string Trim(const std::string& text) {
     return "";
   }
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool IsName(const std::string& name) {
-  if (name.empty()) {
-    return false;
-  }
-  for (char c : name) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-    if (!allowed) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // A value: plain decimal digits, up to the largest DWORD.
@@ -91,7 +85,7 @@ StoreLine ReadLine(const std::string& text) {
   const std::string name = equals == std::string::npos ? "" : Trim(trimmed.substr(0, equals));
   const std::optional<DWORD> value =
       equals == std::string::npos ? std::nullopt : Number(Trim(trimmed.substr(equals + 1)));
-  if (!IsName(name) || !value) {
+  if (!platform::IsValueName(name) || !value) {
     line.readable = false;
     return line;
   }
@@ -102,46 +96,15 @@ StoreLine ReadLine(const std::string& text) {
 
 // The key's file as it is now; a missing file is an empty store.
 Store ReadStore(const std::string& path) {
-  Store store;
-  const int descriptor = platform::OpenRegularFile(path);
-  if (descriptor < 0) {
-    return store;
-  }
   std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(descriptor, buffer, sizeof buffer);
-    if (got <= 0) {
-      store.damaged = got < 0;
-      break;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    if (bytes.size() > kLargestFile) {
-      store.damaged = true;
-      break;
-    }
+  switch (platform::CurrentStorage().ReadWhole(path, kLargestFile, &bytes)) {
+    case platform::Storage::ReadResult::Read:
+      return platform::ParseNameValues(bytes);
+    case platform::Storage::ReadResult::Missing:
+      return Store{};
+    default:
+      return Store{{}, true};
   }
-  close(descriptor);
-  if (store.damaged || bytes.find('\0') != std::string::npos) {
-    store.damaged = true;
-    store.lines.clear();
-    return store;
-  }
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) {
-      end = bytes.size();
-    }
-    std::string text = bytes.substr(start, end - start);
-    if (!text.empty() && text.back() == '\r') {
-      text.pop_back();
-    }
-    store.lines.push_back(ReadLine(text));
-    store.damaged = store.damaged || !store.lines.back().readable;
-    start = end + 1;
-  }
-  return store;
 }
 
 // The file of the key Software\Tirvo\NAME; nothing for any other key.
@@ -183,7 +146,7 @@ LONG OpenKey(HKEY root, LPCWSTR subKey, bool create, HKEY* key, DWORD* dispositi
   if (!path) {
     return ERROR_ACCESS_DENIED;
   }
-  const bool exists = access(path->c_str(), F_OK) == 0;
+  const bool exists = platform::CurrentStorage().IsRegularFile(*path);
   if (!exists && !create) {
     return ERROR_FILE_NOT_FOUND;
   }
@@ -218,6 +181,44 @@ std::string WithValue(const Store& store, const std::string& name, DWORD value) 
     text += line + "\n";
   }
   return text;
+}
+
+// Puts the value into the key's file, as it is now: the file is read again
+// while the save holds the player's folder, so a value another game saved
+// meanwhile is kept. A file that can't be read whole as text is left as it
+// is, byte for byte, and standard error says why.
+bool SaveValue(const std::string& path, const std::string& name, DWORD value) {
+  platform::Storage& storage = platform::CurrentStorage();
+  if (!storage.MakeFolder(path.substr(0, path.find_last_of('/')))) {
+    return false;
+  }
+  const std::unique_ptr<platform::Storage::Replacement> file = storage.StartReplacing(path, 0666);
+  if (!file) {
+    return false;
+  }
+  std::string bytes;
+  const char* refusal = nullptr;
+  switch (storage.ReadWhole(path, kLargestFile, &bytes)) {
+    case platform::Storage::ReadResult::Read:
+      if (bytes.find('\0') != std::string::npos) {
+        refusal = "holds a NUL byte";
+      }
+      break;
+    case platform::Storage::ReadResult::Missing:
+      break;
+    case platform::Storage::ReadResult::TooLarge:
+      refusal = "is over 64 KiB";
+      break;
+    case platform::Storage::ReadResult::Unreadable:
+      return false;  // the storage has said why
+  }
+  if (refusal != nullptr) {
+    std::fprintf(stderr, "tirvo: %s %s, which the game does not read; it is not written over\n",
+                 path.c_str(), refusal);
+    return false;
+  }
+  const std::string text = WithValue(platform::ParseNameValues(bytes), name, value);
+  return file->Write(text.data(), text.size()) && file->Commit();
 }
 
 }  // namespace
@@ -276,17 +277,14 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
     return ERROR_INVALID_PARAMETER;
   }
   const std::string valueName = platform::ToUtf8(platform::ToU16(name));
-  if (!IsName(valueName)) {
+  if (!platform::IsValueName(valueName)) {
     return ERROR_INVALID_PARAMETER;
   }
   DWORD value = 0;
   for (std::size_t i = 0; i < sizeof(DWORD); ++i) {
     value |= static_cast<DWORD>(data[i]) << (8 * i);
   }
-  const std::string folder = opened->path.substr(0, opened->path.find_last_of('/'));
-  const bool written = platform::MakeUserFolder(folder) &&
-                       platform::ReplaceWholeFile(
-                           opened->path, WithValue(ReadStore(opened->path), valueName, value));
+  const bool written = SaveValue(opened->path, valueName, value);
   platform::RecordEffect("option " + valueName + " " + std::to_string(value) +
                          (written ? "" : " fail"));
   return written ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
@@ -300,3 +298,30 @@ LONG RegCloseKey(HKEY key) {
   platform::Sys().openKeys.erase(opened);
   return ERROR_SUCCESS;
 }
+
+namespace platform {
+
+NameValueText ParseNameValues(const std::string& bytes) {
+  NameValueText store;
+  if (bytes.find('\0') != std::string::npos) {
+    store.damaged = true;
+    return store;
+  }
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) {
+      end = bytes.size();
+    }
+    std::string text = bytes.substr(start, end - start);
+    if (!text.empty() && text.back() == '\r') {
+      text.pop_back();
+    }
+    store.lines.push_back(ReadLine(text));
+    store.damaged = store.damaged || !store.lines.back().readable;
+    start = end + 1;
+  }
+  return store;
+}
+
+}  // namespace platform

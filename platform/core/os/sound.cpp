@@ -1,11 +1,9 @@
 // Sound effects through the backend's audio.
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/include/sound.h"
 
 #include "platform/core/backend.h"
 #include "platform/core/os/folders.h"
 #include "platform/core/system.h"
-#include "platform/include/sound.h"
 
 BOOL PlaySoundW(LPCWSTR path, HMODULE, DWORD) {
   const std::u16string gamePath = platform::ToU16(path);
@@ -16,14 +14,8 @@ BOOL PlaySoundW(LPCWSTR path, HMODULE, DWORD) {
   }
   // Only a regular file of a sound's size is handed on: opening anything
   // else could block, and a huge file would fill the memory.
-  const int descriptor = platform::OpenRegularFile(*file);
-  if (descriptor < 0) {
-    return FALSE;
-  }
-  struct stat info {};
-  const bool fits = fstat(descriptor, &info) == 0 && info.st_size <= platform::kLargestSoundFile;
-  close(descriptor);
-  if (!fits) {
+  const long long size = platform::CurrentStorage().RegularFileSize(*file);
+  if (size < 0 || size > platform::kLargestSoundFile) {
     return FALSE;
   }
   if (platform::Audio* audio = platform::CurrentBackend().audio) {
