@@ -285,7 +285,7 @@ struct Soak {
         driver.Advance(ms);
       } else if (!buttons.empty()) {
         if (roll < 80) {
-          const std::u16string label = buttons[Pick(buttons.size())];
+          const std::u16string& label = buttons[Pick(buttons.size())];
           mayStartGame = label == u"Yes";
           script.push_back("press " + Narrow(label));
           if (!driver.Press(label)) {
