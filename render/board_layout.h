@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/include/types.h"
+#include "shell/shell_fields.h"
 
 // The status line's top-left.
 constexpr int STATUS_X = 60;
@@ -16,25 +17,33 @@ constexpr int ANNOTATION_X = 150;
 constexpr int BANNER_X = 15;
 
 // x of the text area of column j: 2W + j(W + 4), so cells are W + 4 apart.
-int ColumnX(int column);
+inline int ColumnX(int column) { return 2 * CharWidth() + column * (CharWidth() + 4); }
 // y of the text area of row i, and of that row's score or time:
 // 4H + i(H + 6), so rows are H + 6 apart.
-int RowY(int row);
+inline int RowY(int row) { return 4 * LineHeight() + row * (LineHeight() + 6); }
 // The frame of cell (row, column) as Rectangle takes it: two pixels out from
 // the text area's top-left, to W right and H + 2 down of it, leaving two
 // pixels between neighbouring frames both ways.
-RECT CellFrame(int row, int column);
+inline RECT CellFrame(int row, int column) {
+  const int x = ColumnX(column);
+  const int y = RowY(row);
+  return RECT{x - 2, y - 2, x + CharWidth(), y + LineHeight() + 2};
+}
 // The cell's slot in the grid: its frame and its letter lie within it.
-RECT CellSlot(int row, int column);
+inline RECT CellSlot(int row, int column) {
+  const int x = ColumnX(column);
+  const int y = RowY(row);
+  return RECT{x - 2, y - 2, x + CharWidth() + 2, y + LineHeight() + 4};
+}
 // y of the banner, right below the frames of the sixth row.
-int BannerY();
+inline int BannerY() { return 10 * LineHeight() + 32; }
 
 // The top-left of "->" drawn with its middle at the height y (H/2 above it,
 // rounded toward zero).
-POINT ArrowTopLeft(int x, int middleY);
+inline POINT ArrowTopLeft(int x, int middleY) { return POINT{x, middleY - LineHeight() / 2}; }
 // Where row i's arrow is drawn: its left at W - 4, its middle 5 below the
 // row's top.
-POINT RowArrowMiddle(int row);
+inline POINT RowArrowMiddle(int row) { return POINT{CharWidth() - 4, RowY(row) + 5}; }
 
 // What the boxes of the texts beside the board need of the bold font,
 // measured once for a paint.
@@ -46,12 +55,21 @@ BoardTextSize MeasureBoardText(HWND window);
 
 // The status line's box: it reaches at most from its start to the window's
 // right edge, one line of text high.
-RECT StatusLineBox(const BoardTextSize& size);
+inline RECT StatusLineBox(const BoardTextSize& size) {
+  return RECT{STATUS_X, STATUS_Y, clientWidth, STATUS_Y + size.height};
+}
 // The box of the score (row 0) or of a row time, reaching at most to the
 // window's right edge.
-RECT AnnotationBox(int row, const BoardTextSize& size);
+inline RECT AnnotationBox(int row, const BoardTextSize& size) {
+  const int y = RowY(row);
+  return RECT{ANNOTATION_X, y, clientWidth, y + size.height};
+}
 // The box of row i's arrow.
-RECT RowArrowBox(int row, const BoardTextSize& size);
+inline RECT RowArrowBox(int row, const BoardTextSize& size) {
+  const POINT middle = RowArrowMiddle(row);
+  const POINT top = ArrowTopLeft(middle.x, middle.y);
+  return RECT{top.x, top.y, top.x + size.arrowWidth, top.y + size.height};
+}
 // The box of the banner's text.
 RECT BannerBox(HWND window, LPCWSTR text);
 // The two digits of row i's time and the space after them.
@@ -61,4 +79,7 @@ RECT CellLetterBox(HWND window, int row, int column, WCHAR letter);
 
 // Whether a part of the screen meets an area being repainted. Every part is
 // drawn clipped to that area, so one wholly outside it would change nothing.
-bool Touches(const RECT& area, const RECT& part);
+inline bool Touches(const RECT& area, const RECT& part) {
+  return part.left < area.right && area.left < part.right && part.top < area.bottom &&
+         area.top < part.bottom;
+}

@@ -31,10 +31,12 @@ void DrawBoardIn(HWND window, HDC dc, const RECT& area, const BoardTextSize& tex
     penY = RowY(i);
     for (int j = 0; j < Columns(); ++j) {
       penX = ColumnX(j);
-      const RECT frame = CellFrame(i, j);
       if (!Touches(area, CellSlot(i, j))) {
         // Nothing of this cell to repaint.
-      } else if (OptionOn(OPTION_HIGH_CONTRAST)) {
+        continue;
+      }
+      const RECT frame = CellFrame(i, j);
+      if (OptionOn(OPTION_HIGH_CONTRAST)) {
         DrawContrastCell(dc, frame.left, frame.top, frame.right, frame.bottom,
                          GameState.letters[i][j], GameState.marks[i][j]);
       } else {

@@ -24,9 +24,9 @@ constexpr int NUMBER_TEXT_SIZE = 32;
 // Draws a text in the bold font in the colours shown for the design's ones.
 void DrawBoldText(HDC dc, int x, int y, LPCWSTR text, int length, COLORREF textColor,
                   COLORREF background) {
-  const PainterStateSaver saver(dc, boldFont);
-  SetTextColor(dc, ShownColor(textColor));
-  SetBkColor(dc, ShownColor(background));
+  PainterStateSaver painter(dc, boldFont);
+  painter.TextColor(ShownColor(textColor));
+  painter.BackgroundColor(ShownColor(background));
   ExtTextOutW(dc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
 }
 
@@ -84,7 +84,7 @@ RECT MeasureTextRect(HWND window, LPCWSTR text, int length, int x, int y) {
   HDC dc = GetDC(window);
   SIZE size{0, 0};
   {
-    const PainterStateSaver saver(dc, boldFont);
+    PainterStateSaver painter(dc, boldFont);
     GetTextExtentExPointW(dc, text, length, 0, nullptr, nullptr, &size);
   }
   ReleaseDC(window, dc);
@@ -96,9 +96,9 @@ void DrawTextAt(HWND window, LPCWSTR text, int x, int y, COLORREF background, CO
   const RECT box = MeasureTextRect(window, text, length, x, y);
   HDC dc = GetDC(window);
   {
-    const PainterStateSaver saver(dc, boldFont);
-    SetBkColor(dc, ShownColor(background));
-    SetTextColor(dc, ShownColor(textColor));
+    PainterStateSaver painter(dc, boldFont);
+    painter.BackgroundColor(ShownColor(background));
+    painter.TextColor(ShownColor(textColor));
     ExtTextOutW(dc, x, y, ETO_CLIPPED, &box, text, static_cast<UINT>(length), nullptr);
   }
   ReleaseDC(window, dc);
@@ -131,8 +131,8 @@ void DrawCellLetter(HDC dc, WCHAR letter, COLORREF color) {
   WCHAR text[2];
   wsprintfW(text, u"%c", letter);
   // The background colour stays the surface's own: white in every paint.
-  const PainterStateSaver saver(dc, boldFont);
-  SetTextColor(dc, color);
+  PainterStateSaver painter(dc, boldFont);
+  painter.TextColor(color);
   ExtTextOutW(dc, penX, penY, 0, nullptr, text, 1, nullptr);
 }
 
@@ -164,9 +164,9 @@ void DrawContrastCell(HDC dc, int left, int top, int right, int bottom, WCHAR le
   }
   WCHAR text[2];
   wsprintfW(text, u"%c", letter);
-  const PainterStateSaver saver(dc, boldFont);
-  SetTextColor(dc, ink);
-  SetBkColor(dc, paper);
+  PainterStateSaver painter(dc, boldFont);
+  painter.TextColor(ink);
+  painter.BackgroundColor(paper);
   ExtTextOutW(dc, penX, penY, 0, nullptr, text, 1, nullptr);
 }
 
