@@ -15,6 +15,7 @@
 #include "engine/game_state.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/script_reader.h"
+#include "tests/support/game_start.h"
 
 namespace {
 
@@ -88,11 +89,6 @@ void PrintState(std::uint64_t now) {
     std::printf("%llu row %d %s %s\n", static_cast<unsigned long long>(now), row, letters.c_str(),
                 marks.c_str());
   }
-}
-
-int RunTirvo() {
-  GameState = GameRecord{};
-  return platform::RunGame(nullptr);
 }
 
 void FlushTrace(headless::Driver& driver) {
@@ -172,7 +168,7 @@ std::optional<std::string> RunStep(headless::Driver& driver, const headless::Scr
 // Runs the game and the script's lines against it, printing the trace as it
 // goes; stops at the first line that is refused or can't be carried out.
 int RunScript(std::istream& script) {
-  headless::Driver driver(RunTirvo);
+  headless::Driver driver(testing_support::StartGame);
   FlushTrace(driver);
   std::string line;
   int lineNumber = 0;
