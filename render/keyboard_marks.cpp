@@ -42,12 +42,17 @@ void ShowKeyboardMarks() {
   static const CellMark BY_RANK[] = {Unjudged, Absent, Present, Exact};
   int best[SIP_LETTER_KEYS] = {};
   if (OptionOn(OPTION_COLOUR_KEYBOARD) && WordOnBoard()) {
-    // The guess rows only: the clue row holds the given letter and, at the
-    // end of a word, the letters revealed.
-    for (int row = 1; row < GameState.rowCount && row < MAX_ROWS; ++row) {
+    for (int row = 0; row < GameState.rowCount && row < MAX_ROWS; ++row) {
       for (int column = 0; column < GameState.wordLength && column < MAX_ROW_CHARS - 1; ++column) {
         const WCHAR letter = GameState.letters[row][column];
-        const int rank = Rank(GameState.marks[row][column]);
+        const CellMark mark = GameState.marks[row][column];
+        // Of the clue row only the letters known in their places count: the
+        // given letter, and those found since. The rest of it, at the end of
+        // a word, is the word revealed, which the player did not try.
+        if (row == 0 && mark != Exact) {
+          continue;
+        }
+        const int rank = Rank(mark);
         if (letter >= u'A' && letter <= u'Z' && rank > best[letter - u'A']) {
           best[letter - u'A'] = rank;
         }

@@ -32,8 +32,11 @@ inline COLORREF MarkColor(CellMark mark) {
 inline constexpr COLORREF HC_NAVY = RGB(0, 40, 140);
 // The letter and the frame of a present cell.
 inline constexpr COLORREF HC_PRESENT = RGB(170, 70, 0);
-// The letter of an absent cell.
-inline constexpr COLORREF HC_ABSENT = RGB(106, 106, 106);
+// The letter of an absent cell, and the face of an absent key: a dark grey
+// that stands out from white as clearly as the other marks' letters (8:1),
+// with a trace of warmth that keeps it apart from the navy of an exact cell
+// for players without blue cones.
+inline constexpr COLORREF HC_ABSENT = RGB(84, 78, 82);
 // The letters of the row being typed, not judged yet.
 inline constexpr COLORREF HC_TYPED = RGB(0, 0, 0);
 // Texts drawn red in the design (row times, high scores, a failed word).

@@ -7,6 +7,7 @@
 #include "platform/include/text.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
+#include "render/board_layout.h"
 #include "render/high_scores.h"
 #include "render/keyboard_marks.h"
 #include "render/palette.h"
@@ -16,27 +17,51 @@
 
 namespace {
 
-constexpr int STATUS_X = 60;
-constexpr int STATUS_Y = 34;
-constexpr int BANNER_X = 15;
-constexpr int ANNOTATION_X = 150;
 constexpr int STATUS_TEXT_SIZE = 64;
-
-// x of the text area of column j.
-int CellX(int column) { return 2 * CharWidth() + column * (CharWidth() + 4); }
-// y of the text area of row i, and of that row's time.
-int CellY(int row) { return 4 * LineHeight() + row * (LineHeight() + 6); }
-
-// Whether a part of the screen meets the area being repainted. Every part is
-// drawn clipped to that area, so one wholly outside it would change nothing.
-bool Touches(const RECT& area, const RECT& part) {
-  return part.left < area.right && area.left < part.right && part.top < area.bottom &&
-         area.top < part.bottom;
-}
 
 int Rows() { return GameState.rowCount < MAX_ROWS ? GameState.rowCount : MAX_ROWS; }
 int Columns() {
   return GameState.wordLength < MAX_ROW_CHARS - 1 ? GameState.wordLength : MAX_ROW_CHARS - 1;
+}
+
+// The board drawn where it meets the area, with the bold font's sizes
+// measured for this paint.
+void DrawBoardIn(HWND window, HDC dc, const RECT& area, const BoardTextSize& text) {
+  for (int i = 0; i < Rows(); ++i) {
+    penY = RowY(i);
+    for (int j = 0; j < Columns(); ++j) {
+      penX = ColumnX(j);
+      if (!Touches(area, CellSlot(i, j))) {
+        // Nothing of this cell to repaint.
+        continue;
+      }
+      const RECT frame = CellFrame(i, j);
+      if (OptionOn(OPTION_HIGH_CONTRAST)) {
+        DrawContrastCell(dc, frame.left, frame.top, frame.right, frame.bottom,
+                         GameState.letters[i][j], GameState.marks[i][j]);
+      } else {
+        DrawCellFrame(dc, frame.left, frame.top, frame.right, frame.bottom);
+        DrawCellLetter(dc, GameState.letters[i][j], MarkColor(GameState.marks[i][j]));
+      }
+    }
+    // The row's annotation goes on top of its cells wherever they meet.
+    if (i == 0) {
+      if (Touches(area, AnnotationBox(i, text))) {
+        DrawScore(dc, GameState.score);
+      }
+    } else if (i <= GameState.currentRow) {
+      if (Touches(area, AnnotationBox(i, text))) {
+        DrawRowTime(dc, GameState.rowSeconds[i], i);
+      }
+      if (GameState.currentRow < GameState.rowCount && Touches(area, RowArrowBox(i, text))) {
+        const POINT arrow = RowArrowMiddle(i);
+        DrawRowArrow(dc, arrow.x, arrow.y);
+      }
+    }
+  }
+  if (GameState.bannerShown && Touches(area, BannerBox(window, GameState.bannerText))) {
+    DrawTextAt(window, GameState.bannerText, BANNER_X, BannerY(), CLR_BLUE, GameState.bannerColor);
+  }
 }
 
 }  // namespace
@@ -54,7 +79,7 @@ void OnPaint(HWND window) {
   switch (GameState.phase) {
     case WordReady:
       DrawStatusLine(window);
-      DrawBoardWithin(window, dc, paint.rcPaint);
+      DrawBoardIn(window, dc, paint.rcPaint, MeasureBoardText(window));
       // A word's countdown starts only once its board is on the screen.
       GameState.phase = Playing;
       SetTimer(window, ROW_TIMER_ID, ROW_TIMER_PERIOD, nullptr);
@@ -63,13 +88,11 @@ void OnPaint(HWND window) {
     case Result: {
       // A letter's paint covers its box alone: the status line, which
       // changes only with a repaint of the whole window, is left as it is.
-      // It reaches at most from its start to the window's right edge, one
-      // line of text high.
-      const RECT line = MeasureTextRect(window, u" ", 1, STATUS_X, STATUS_Y);
-      if (Touches(paint.rcPaint, RECT{STATUS_X, STATUS_Y, clientWidth, line.bottom})) {
+      const BoardTextSize text = MeasureBoardText(window);
+      if (Touches(paint.rcPaint, StatusLineBox(text))) {
         DrawStatusLine(window);
       }
-      DrawBoardWithin(window, dc, paint.rcPaint);
+      DrawBoardIn(window, dc, paint.rcPaint, text);
       break;
     }
     case HighScores:
@@ -95,69 +118,16 @@ void DrawBoard(HWND window, HDC dc) {
 }
 
 void DrawBoardWithin(HWND window, HDC dc, const RECT& area) {
-  const int H = LineHeight();
-  const int W = CharWidth();
-  // The row arrow's box at height 0; its height is that of every annotation.
-  const RECT arrow = MeasureTextRect(window, u"->", 2, W - 4, 0);
-  for (int i = 0; i < Rows(); ++i) {
-    penY = CellY(i);
-    for (int j = 0; j < Columns(); ++j) {
-      penX = CellX(j);
-      // The cell's slot in the grid: its frame and its letter lie within it.
-      const RECT slot{penX - 2, penY - 2, penX + W + 2, penY + H + 4};
-      if (!Touches(area, slot)) {
-        // Nothing of this cell to repaint.
-      } else if (OptionOn(OPTION_HIGH_CONTRAST)) {
-        DrawContrastCell(dc, penX - 2, penY - 2, penX + W, penY + H + 2, GameState.letters[i][j],
-                         GameState.marks[i][j]);
-      } else {
-        DrawCellFrame(dc, penX - 2, penY - 2, penX + W, penY + H + 2);
-        DrawCellLetter(dc, GameState.letters[i][j], MarkColor(GameState.marks[i][j]));
-      }
-    }
-    // The row's annotation goes on top of its cells wherever they meet. The
-    // score and the row times start at ANNOTATION_X on the row's top and
-    // reach at most to the window's right edge; the arrow's middle is 5 below
-    // the row's top.
-    const RECT annotation{ANNOTATION_X, penY, clientWidth, penY + arrow.bottom};
-    const int arrowTop = penY + 5 - H / 2;
-    const RECT arrowBox{arrow.left, arrowTop, arrow.right, arrowTop + arrow.bottom};
-    if (i == 0) {
-      if (Touches(area, annotation)) {
-        DrawScore(dc, GameState.score);
-      }
-    } else if (i <= GameState.currentRow) {
-      if (Touches(area, annotation)) {
-        DrawRowTime(dc, GameState.rowSeconds[i], i);
-      }
-      if (GameState.currentRow < GameState.rowCount && Touches(area, arrowBox)) {
-        DrawRowArrow(dc, W - 4, penY + 5);
-      }
-    }
-  }
-  if (GameState.bannerShown &&
-      Touches(area, MeasureTextRect(window, GameState.bannerText, lstrlenW(GameState.bannerText),
-                                    BANNER_X, 10 * H + 32))) {
-    DrawTextAt(window, GameState.bannerText, BANNER_X, 10 * H + 32, CLR_BLUE,
-               GameState.bannerColor);
-  }
+  DrawBoardIn(window, dc, area, MeasureBoardText(window));
 }
 
 void InvalidateRowTime(HWND window) {
-  const int y = CellY(GameState.currentRow);
-  const RECT whole = MeasureTextRect(window, u" Time: 00 ", 10, ANNOTATION_X, y);
-  const RECT label = MeasureTextRect(window, u" Time: ", 7, ANNOTATION_X, y);
-  // The two digits and the space after them.
-  const RECT digits{label.right, y, whole.right, whole.bottom};
+  const RECT digits = RowTimeDigitsBox(window, GameState.currentRow);
   InvalidateRect(window, &digits, FALSE);
   UpdateWindow(window);
 }
 
 void InvalidateCell(HWND window, WCHAR letter) {
-  const int x = CellX(GameState.cursorColumn);
-  const int y = CellY(GameState.currentRow);
-  WCHAR text[2];
-  wsprintfW(text, u"%c", letter);
-  const RECT box = MeasureTextRect(window, text, 1, x, y);
+  const RECT box = CellLetterBox(window, GameState.currentRow, GameState.cursorColumn, letter);
   InvalidateRect(window, &box, FALSE);
 }

@@ -5,6 +5,8 @@
 #include "engine/game_state.h"
 #include "platform/include/text.h"
 #include "platform/include/window.h"
+#include "render/board_layout.h"
+#include "render/painter_state.h"
 #include "render/palette.h"
 #include "shell/shell_fields.h"
 #include "store/options.h"
@@ -16,22 +18,16 @@ int penY;
 
 namespace {
 
-// x of the score and of every row time.
-constexpr int ANNOTATION_X = 150;
 // Buffers for the formatted texts: room for any value of their number.
 constexpr int NUMBER_TEXT_SIZE = 32;
 
-// Draws a text in the bold font in white-on-blue style colours, restoring the
-// surface's text colour, background colour and font afterwards.
+// Draws a text in the bold font in the colours shown for the design's ones.
 void DrawBoldText(HDC dc, int x, int y, LPCWSTR text, int length, COLORREF textColor,
                   COLORREF background) {
-  const HGDIOBJ previousFont = SelectObject(dc, boldFont);
-  const COLORREF previousText = SetTextColor(dc, ShownColor(textColor));
-  const COLORREF previousBackground = SetBkColor(dc, ShownColor(background));
+  PainterStateSaver painter(dc, boldFont);
+  painter.TextColor(ShownColor(textColor));
+  painter.BackgroundColor(ShownColor(background));
   ExtTextOutW(dc, x, y, 0, nullptr, text, static_cast<UINT>(length), nullptr);
-  SetTextColor(dc, previousText);
-  SetBkColor(dc, previousBackground);
-  SelectObject(dc, previousFont);
 }
 
 // Fills a rectangle with a colour, through a brush of its own.
@@ -86,10 +82,11 @@ void DeleteBoldFont() {
 
 RECT MeasureTextRect(HWND window, LPCWSTR text, int length, int x, int y) {
   HDC dc = GetDC(window);
-  const HGDIOBJ previousFont = SelectObject(dc, boldFont);
   SIZE size{0, 0};
-  GetTextExtentExPointW(dc, text, length, 0, nullptr, nullptr, &size);
-  SelectObject(dc, previousFont);
+  {
+    PainterStateSaver painter(dc, boldFont);
+    GetTextExtentExPointW(dc, text, length, 0, nullptr, nullptr, &size);
+  }
   ReleaseDC(window, dc);
   return RECT{x, y, x + size.cx, y + size.cy};
 }
@@ -98,13 +95,12 @@ void DrawTextAt(HWND window, LPCWSTR text, int x, int y, COLORREF background, CO
   const int length = lstrlenW(text);
   const RECT box = MeasureTextRect(window, text, length, x, y);
   HDC dc = GetDC(window);
-  const HGDIOBJ previousFont = SelectObject(dc, boldFont);
-  const COLORREF previousBackground = SetBkColor(dc, ShownColor(background));
-  const COLORREF previousText = SetTextColor(dc, ShownColor(textColor));
-  ExtTextOutW(dc, x, y, ETO_CLIPPED, &box, text, static_cast<UINT>(length), nullptr);
-  SetTextColor(dc, previousText);
-  SetBkColor(dc, previousBackground);
-  SelectObject(dc, previousFont);
+  {
+    PainterStateSaver painter(dc, boldFont);
+    painter.BackgroundColor(ShownColor(background));
+    painter.TextColor(ShownColor(textColor));
+    ExtTextOutW(dc, x, y, ETO_CLIPPED, &box, text, static_cast<UINT>(length), nullptr);
+  }
   ReleaseDC(window, dc);
 }
 
@@ -115,11 +111,10 @@ void DrawScore(HDC dc, int score) {
 }
 
 void DrawRowTime(HDC dc, int seconds, int row) {
-  const int H = LineHeight();
   WCHAR text[NUMBER_TEXT_SIZE];
   const int length = wsprintfW(text, u" Time: %2d ", seconds);
   const COLORREF color = GameState.lowTime ? CLR_WHITE : CLR_RED;
-  DrawBoldText(dc, ANNOTATION_X, 4 * H + row * (H + 6), text, length, color, CLR_BLUE);
+  DrawBoldText(dc, ANNOTATION_X, RowY(row), text, length, color, CLR_BLUE);
 }
 
 void DrawCellFrame(HDC dc, int left, int top, int right, int bottom) {
@@ -127,7 +122,8 @@ void DrawCellFrame(HDC dc, int left, int top, int right, int bottom) {
 }
 
 void DrawRowArrow(HDC dc, int x, int y) {
-  DrawBoldText(dc, x, y - LineHeight() / 2, u"->", 2, CLR_WHITE, CLR_BLUE);
+  const POINT top = ArrowTopLeft(x, y);
+  DrawBoldText(dc, top.x, top.y, u"->", 2, CLR_WHITE, CLR_BLUE);
 }
 
 void DrawCellLetter(HDC dc, WCHAR letter, COLORREF color) {
@@ -135,11 +131,9 @@ void DrawCellLetter(HDC dc, WCHAR letter, COLORREF color) {
   WCHAR text[2];
   wsprintfW(text, u"%c", letter);
   // The background colour stays the surface's own: white in every paint.
-  const HGDIOBJ previousFont = SelectObject(dc, boldFont);
-  const COLORREF previousText = SetTextColor(dc, color);
+  PainterStateSaver painter(dc, boldFont);
+  painter.TextColor(color);
   ExtTextOutW(dc, penX, penY, 0, nullptr, text, 1, nullptr);
-  SetTextColor(dc, previousText);
-  SelectObject(dc, previousFont);
 }
 
 void DrawContrastCell(HDC dc, int left, int top, int right, int bottom, WCHAR letter,
@@ -170,13 +164,10 @@ void DrawContrastCell(HDC dc, int left, int top, int right, int bottom, WCHAR le
   }
   WCHAR text[2];
   wsprintfW(text, u"%c", letter);
-  const HGDIOBJ previousFont = SelectObject(dc, boldFont);
-  const COLORREF previousText = SetTextColor(dc, ink);
-  const COLORREF previousBackground = SetBkColor(dc, paper);
+  PainterStateSaver painter(dc, boldFont);
+  painter.TextColor(ink);
+  painter.BackgroundColor(paper);
   ExtTextOutW(dc, penX, penY, 0, nullptr, text, 1, nullptr);
-  SetBkColor(dc, previousBackground);
-  SetTextColor(dc, previousText);
-  SelectObject(dc, previousFont);
 }
 
 void PaintBackground(HDC dc, HBITMAP picture, int x, int y, int width, int height, int sourceX,

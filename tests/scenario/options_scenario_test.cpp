@@ -427,6 +427,30 @@ TEST(ColouredKeyboard, KeysTakeTheBestMarkOfTheWordInThePaletteInForce) {
   }
 }
 
+TEST(ColouredKeyboard, TheClueLetterIsFoundInItsPlaceAndTheRevealedWordIsNotTried) {
+  GameSession game({"CRANE"});
+  WriteOptionsFile(game, "colour-keyboard = 1\n");
+  game.Restart();
+  game.StartFromWelcome();
+  headless::Driver& driver = game.driver();
+  const std::uint32_t green = platform::PixelFromColor(CLR_GREEN);
+  EXPECT_EQ(KeyFaceNow(driver, u'C'), green) << "the clue before any row";
+  // C is present in scout, in the second place: it stays known in the first.
+  driver.Type(u"scout");
+  EXPECT_EQ(KeyFaceNow(driver, u'C'), green);
+  EXPECT_EQ(KeyFaceNow(driver, u'S'), platform::PixelFromColor(CLR_RED));
+  for (int row = 0; row < 4; ++row) {
+    driver.Type(u"stump");
+  }
+  ASSERT_EQ(GameState.phase, Result);
+  ASSERT_EQ(GameState.letters[0][1], u'R') << "the word is revealed on the clue row";
+  EXPECT_EQ(KeyFaceNow(driver, u'C'), green);
+  for (const char16_t letter : {u'R', u'A', u'N', u'E'}) {
+    EXPECT_EQ(KeyFaceNow(driver, letter), kOwnKeyFace)
+        << static_cast<char>(letter) << " was revealed, never tried";
+  }
+}
+
 TEST(ColouredKeyboard, ClearsAtTheNextWord) {
   GameSession game({"CRANE", "PLANT"});
   WriteOptionsFile(game, "colour-keyboard = 1\n");

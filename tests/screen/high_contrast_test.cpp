@@ -150,6 +150,7 @@ TEST(ColourScience, MatchesPublishedValues) {
 struct Measures {
   std::vector<std::pair<std::string, double>> contrasts;  // every text
   std::map<std::string, std::uint32_t> marks;             // mark name: its colour
+  std::map<std::string, double> letters;  // mark name: the lowest contrast of its letters
 };
 
 // A text of the screen at its place, as the game draws it.
@@ -158,6 +159,7 @@ struct TextAt {
   std::u16string text;
   int x;
   int y;
+  std::string mark = "";  // a board letter's mark, by name
 };
 
 // A text's contrast from the pixels of its box: the box's colour is its
@@ -192,6 +194,19 @@ std::uint32_t InkOnWhite(const platform::Surface& shot, const RECT& box) {
   return ink;
 }
 
+std::string MarkName(CellMark mark) {
+  switch (mark) {
+    case Exact:
+      return "exact";
+    case Present:
+      return "present";
+    case Absent:
+      return "absent";
+    default:
+      return "not judged";
+  }
+}
+
 // Measures the board now shown: the letters of every filled cell and the
 // texts around the board, and the colour of each kind of mark.
 Measures MeasureScreen(GameSession& game, std::vector<TextAt> texts, bool board) {
@@ -215,7 +230,8 @@ Measures MeasureScreen(GameSession& game, std::vector<TextAt> texts, bool board)
           if (record.letters[row][column] != u' ') {
             texts.push_back({"letter " + std::to_string(row) + "," + std::to_string(column),
                              std::u16string(1, record.letters[row][column]),
-                             2 * W + column * (W + 4), 4 * H + row * (H + 6)});
+                             2 * W + column * (W + 4), 4 * H + row * (H + 6),
+                             MarkName(record.marks[row][column])});
           }
         }
       }
@@ -229,7 +245,13 @@ Measures MeasureScreen(GameSession& game, std::vector<TextAt> texts, bool board)
   });
   const platform::Surface shot = driver.Screen();
   for (const auto& [t, box] : boxes) {
-    found.contrasts.push_back({t.what, TextContrast(shot, box)});
+    const double contrast = TextContrast(shot, box);
+    found.contrasts.push_back({t.what, contrast});
+    if (!t.mark.empty()) {
+      const auto known = found.letters.find(t.mark);
+      found.letters[t.mark] =
+          known == found.letters.end() ? contrast : std::min(known->second, contrast);
+    }
   }
   if (!board) {
     return found;
@@ -345,6 +367,26 @@ TEST(HighContrast, EveryTextOfAJudgedBoardStandsOutAndTheMarksStayApartForEveryV
     EXPECT_GE(distance, 20.0) << name << ": " << pair;
     RecordProperty("closest marks " + name, std::to_string(distance));
   }
+}
+
+TEST(HighContrast, AnAbsentLetterReadsAsClearlyAsTheFaintestLetterOfAnotherMark) {
+  // An absent letter is the one the player reads back least often, yet it
+  // must not fade: its grey stands out from the white cell at least as
+  // much as the faintest letter of any other mark.
+  GameSession game({"CRANE"});
+  WriteOptions(game, "high-contrast-marks = 1\n");
+  const Measures m = JudgedBoard(game);
+  ASSERT_EQ(m.letters.size(), 4u);
+  const double absent = m.letters.at("absent");
+  EXPECT_GE(absent, 4.5);
+  std::pair<double, std::string> faintest{21, ""};
+  for (const auto& [mark, lowest] : m.letters) {
+    if (mark != "absent") {
+      faintest = std::min(faintest, {lowest, mark});
+    }
+  }
+  EXPECT_GE(absent, faintest.first) << "the faintest other letter is " << faintest.second;
+  RecordProperty("absent letter contrast", std::to_string(absent));
 }
 
 TEST(HighContrast, TheBannersOfASolvedAndOfAFailedWordStandOut) {
