@@ -80,6 +80,13 @@ class Driver {
   // The composed device screen, 240 x 320.
   platform::Surface Screen();
   bool SaveScreenshot(const std::string& path);
+  // The screen as the display shows it, drawn from the changed boxes the core
+  // presented; and how many pixels those boxes held in all.
+  platform::Surface Presented() const;
+  std::uint64_t PixelsPresented() const;
+  // Whether the help page opens when the game asks for it (it does, unless
+  // a test says otherwise).
+  void SetHelpShown(bool shown);
 
  private:
   // One piece of input, or a call to run on the program thread.

@@ -40,12 +40,14 @@ bool MessageFromInput(const platform::InputEvent& input, MSG* message) {
       if (target == nullptr || !platform::AcceptsInput(target)) {
         return false;
       }
-      sys.pendingCharacter = (input.control || input.alt) ? 0 : input.character;
-      sys.pendingAlt = input.alt;
-      sys.pendingControl = input.control;
-      sys.pendingShift = input.shift;
       *message = MakeMessage(target, input.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, input.virtualKey,
                              input.alt ? (1 << 29) : 0);
+      // The character and the modifiers travel with the message, for
+      // TranslateMessage and the accelerators.
+      message->lPrivate = ((input.control || input.alt) ? 0 : input.character) |
+                          (input.control ? platform::kKeyControl : 0) |
+                          (input.alt ? platform::kKeyAlt : 0) |
+                          (input.shift ? platform::kKeyShift : 0);
       return true;
     }
     case Type::PointerDown: {
@@ -153,12 +155,14 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kDesktop = 0x000000;
-void Place(Surface& screen, const Surface& picture, const RECT& at) {
-  const int left = std::max(0, static_cast<int>(at.left));
-  const int top = std::max(0, static_cast<int>(at.top));
-  const int right = std::min({screen.width, static_cast<int>(at.right), at.left + picture.width});
-  const int bottom =
-      std::min({screen.height, static_cast<int>(at.bottom), at.top + picture.height});
+// Copies a window's picture to its place on the screen, within `box`.
+void Place(Surface& screen, const Surface& picture, const RECT& at, const RECT& box) {
+  const int left = std::max({0, static_cast<int>(at.left), static_cast<int>(box.left)});
+  const int top = std::max({0, static_cast<int>(at.top), static_cast<int>(box.top)});
+  const int right = std::min({screen.width, static_cast<int>(at.right), at.left + picture.width,
+                              static_cast<int>(box.right)});
+  const int bottom = std::min({screen.height, static_cast<int>(at.bottom), at.top + picture.height,
+                               static_cast<int>(box.bottom)});
   for (int y = top; y < bottom; ++y) {
     const std::uint32_t* from =
         picture.pixels.data() + static_cast<std::size_t>(y - at.top) * picture.width;
@@ -174,11 +178,23 @@ const Surface& ComposedScreen() {
   return Sys().screen;
 }
 
-void ComposeScreen() {
+void ComposeScreen() { ComposeScreen(RECT{0, 0, kScreenWidth, kScreenHeight}); }
+
+RECT ComposeScreen(const RECT& area) {
   System& system = Sys();
   Surface& screen = system.screen;
   if (screen.width != kScreenWidth || screen.height != kScreenHeight) {
     screen.Resize(kScreenWidth, kScreenHeight, kDesktop);
+  }
+  RECT box = area;
+  if (RefreshNavigationBar()) {
+    // Shown at the next present too, should this compose be a test's look.
+    MarkScreenDirty(kNavigationBar);
+    box = Union(box, kNavigationBar);
+  }
+  box = Intersect(box, RECT{0, 0, kScreenWidth, kScreenHeight});
+  if (IsEmpty(box)) {
+    return box;
   }
   // The desktop shows only on rows that no window covers from side to side:
   // the others are filled by the windows placed over them.
@@ -194,29 +210,31 @@ void ComposeScreen() {
         std::min({screen.height, static_cast<int>(at.bottom), at.top + window->surface.height});
     for (int y = std::max(0, static_cast<int>(at.top)); y < bottom; ++y) covered[y] = true;
   }
-  for (int y = 0; y < screen.height; ++y) {
+  for (int y = box.top; y < box.bottom; ++y) {
     if (covered[y]) continue;
     std::uint32_t* row = screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
-    std::fill(row, row + screen.width, kDesktop);
+    std::fill(row + box.left, row + box.right, kDesktop);
   }
-  DrawNavigationBar(screen);
+  DrawNavigationBar(screen, box);
   for (HWND handle : system.zOrder) {
     const WindowObject* window = Live(handle);
     if (window == nullptr || !window->visible || window->parent != nullptr) continue;
-    Place(screen, window->surface, window->rect);
+    Place(screen, window->surface, window->rect, box);
   }
+  return box;
 }
 
-// Shows the device screen when anything changed since it was last shown.
+// Shows the device screen when anything changed since it was last shown:
+// only the box that changed is composed again, and the display is told it.
 void PresentScreen() {
   System& sys = Sys();
-  if (!sys.screenDirty) {
+  if (IsEmpty(sys.screenDamage)) {
     return;
   }
-  ComposeScreen();
-  sys.screenDirty = false;
-  if (CurrentBackend().display != nullptr) {
-    CurrentBackend().display->Present(sys.screen);
+  const RECT changed = ComposeScreen(sys.screenDamage);
+  sys.screenDamage = RECT{0, 0, 0, 0};
+  if (CurrentBackend().display != nullptr && !IsEmpty(changed)) {
+    CurrentBackend().display->Present(sys.screen, changed);
   }
 }
 
@@ -324,10 +342,7 @@ bool RunModalLoop(const std::function<bool()>& done, const ModalFilter& filter) 
       return false;
     }
     if (filter && filter(message)) {
-      if (IsKeyMessage(message.message)) {
-        Sys().pendingCharacter = 0;
-      }
-      continue;
+      continue;  // a key it took types nothing: its message is not translated
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
