@@ -20,6 +20,11 @@
 
 namespace platform {
 
+// The device screen, in pixels: everything that shows or places the picture
+// takes its size from here.
+constexpr int kDeviceWidth = 240;
+constexpr int kDeviceHeight = 320;
+
 // One piece of input from the desktop or from a test script.
 struct InputEvent {
   enum class Type {
@@ -65,7 +70,10 @@ class EventSource {
 class Display {
  public:
   virtual ~Display() = default;
-  virtual void Present(const Surface& screen) = 0;
+  // The screen (kDeviceWidth x kDeviceHeight) as the core composed it, and
+  // the box of device pixels that changed since the last call: pixels outside
+  // it are as they were then. The first call's box is the whole screen.
+  virtual void Present(const Surface& screen, const RECT& changed) = 0;
 };
 
 // The largest sound file played: far beyond any sound of the game (a few
@@ -82,12 +90,15 @@ class Audio {
   virtual void Play(const std::string& file) = 0;
 };
 
-// Starts other programs (the help page opener).
-class Launcher {
+// Shows the game's help page.
+class HelpViewer {
  public:
-  virtual ~Launcher() = default;
-  // Starts argv[0] with the arguments, never through a shell. False on failure.
-  virtual bool Launch(const std::vector<std::string>& argv) = 0;
+  virtual ~HelpViewer() = default;
+  // Shows the help page at a topic. `page` is the page's file as the core
+  // found it (the player's own copy or the installed one; it exists), `topic`
+  // an anchor in it of letters, digits, '_' and '-'. False when the page
+  // could not be shown: the game tells the player.
+  virtual bool OpenHelp(const std::string& page, const std::string& topic) = 0;
 };
 
 // The trace of effects: one line each, such as `sound "PATH"`.
@@ -99,7 +110,9 @@ class EffectLog {
 
 // Other starts of the game on the same desktop: one game per player. The
 // core asks here when FindWindowW finds no window of its own, and when
-// SetForegroundWindow is given a window that is not its own.
+// SetForegroundWindow is given a window that is not its own. The game names
+// its main window from its own resources; the service answers for whatever
+// name it asks by.
 class Instances {
  public:
   virtual ~Instances() = default;
@@ -228,7 +241,7 @@ struct Backend {
   EventSource* events = nullptr;
   Display* display = nullptr;
   Audio* audio = nullptr;
-  Launcher* launcher = nullptr;
+  HelpViewer* help = nullptr;      // may be null: help is never shown
   EffectLog* effects = nullptr;    // may be null: nothing is traced
   Instances* instances = nullptr;  // may be null: every start plays on its own
   Storage* storage = nullptr;      // may be null: the POSIX storage of the desktop
@@ -290,23 +303,30 @@ struct NameValueText {
 NameValueText ParseNameValues(const std::string& bytes);
 // Whether a name may name a value: letters, digits, '_', '-' and '.'.
 bool IsValueName(const std::string& name);
+// The title of the game's main window (the first top-level window it
+// made), for the desktop window that shows it; empty before there is one.
+std::u16string MainWindowTitle();
+
+// The opener's argument vector that shows a help page at a topic (see
+// HelpViewer): the desktop's opener, xdg-open, given the page's file URL.
+std::vector<std::string> HelpOpenerArguments(const std::string& page, const std::string& topic);
 
 // Starts argv[0] (looked up in PATH unless it holds a '/') with the
 // arguments, never through a shell. The program runs in a session of its own
 // with its standard input from /dev/null, and it is not our child: it is
 // started through a short-lived intermediate process that is reaped at once,
 // so no finished program is ever left waiting to be reaped. False when the
-// program can't be found or started. A desktop's Launcher.
+// program can't be found or started. The desktop's help viewer starts the
+// opener with it.
 bool StartDetached(const std::vector<std::string>& argv);
 
 // A desktop's Instances: one game per player over a Unix socket in a private
-// folder (os/instance_socket.cpp). FindOther answers only for the main
-// window's class and title: the first start listens, a later one connects
-// and RaiseOther asks the first to come to the front, which then calls
-// onRaise on the listener's own thread. Destroying it stops listening and
-// removes the socket.
-std::unique_ptr<Instances> SocketInstances(std::u16string mainClass, std::u16string mainTitle,
-                                           std::function<void()> onRaise);
+// folder (os/instance_socket.cpp). The first FindOther claims the game's
+// place whatever window it asks for: the first start listens, a later one
+// connects and RaiseOther asks the first to come to the front, which then
+// calls onRaise on the listener's own thread. Destroying it stops listening
+// and removes the socket.
+std::unique_ptr<Instances> SocketInstances(std::function<void()> onRaise);
 
 // The program's own icon, as the desktop shows it beside the window: the
 // first icon group among the program's resources; null when it has none.

@@ -144,7 +144,27 @@ void BringToTop(HWND window) {
   MarkScreenDirty();
 }
 
-void MarkScreenDirty() { Sys().screenDirty = true; }
+std::u16string MainWindowTitle() {
+  const WindowObject* main = Live(Sys().mainWindow);
+  return main != nullptr ? main->title : std::u16string();
+}
+
+void MarkScreenDirty() { MarkScreenDirty(RECT{0, 0, kScreenWidth, kScreenHeight}); }
+
+void MarkScreenDirty(const RECT& area) {
+  RECT& damage = Sys().screenDamage;
+  damage = Union(damage, Intersect(area, RECT{0, 0, kScreenWidth, kScreenHeight}));
+}
+
+void MarkSurfaceDirty(HWND topLevel, const RECT& surfaceArea) {
+  const WindowObject* w = Live(topLevel);
+  if (w == nullptr || !w->visible) {
+    return;  // a hidden window shows nothing; showing it marks its place
+  }
+  const RECT onScreen{w->rect.left + surfaceArea.left, w->rect.top + surfaceArea.top,
+                      w->rect.left + surfaceArea.right, w->rect.top + surfaceArea.bottom};
+  MarkScreenDirty(Intersect(onScreen, w->rect));
+}
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 

@@ -20,8 +20,8 @@
 namespace platform {
 
 // The device screen and its fixed areas.
-constexpr int kScreenWidth = 240;
-constexpr int kScreenHeight = 320;
+constexpr int kScreenWidth = kDeviceWidth;
+constexpr int kScreenHeight = kDeviceHeight;
 constexpr RECT kNavigationBar{0, 0, 240, 26};
 constexpr RECT kWorkArea{0, 26, 240, 294};  // between the bars: boxes and dialogs centre here
 // Default place of a top-level window: everything below the navigation bar.
@@ -154,16 +154,12 @@ struct System {
   int quitCode = 0;
   HWND activeWindow = nullptr;
   HWND focusWindow = nullptr;
-  // The character that the last key press types, for TranslateMessage.
-  char16_t pendingCharacter = 0;
-  bool pendingAlt = false;
-  bool pendingControl = false;
-  bool pendingShift = false;  // Shift was down on the last key (Shift+Tab goes back)
   // The first top-level window made: the desktop's close button closes it.
   HWND mainWindow = nullptr;
-  // The device screen as last composed.
+  // The device screen as last composed, and the box of it that changed
+  // since it was last shown (empty: nothing to show).
   Surface screen{kScreenWidth, kScreenHeight, 0};
-  bool screenDirty = true;
+  RECT screenDamage{0, 0, kScreenWidth, kScreenHeight};
   // The window that the stylus went down on: it gets the stylus coming up.
   HWND captureWindow = nullptr;
   // The navigation bar: the Done button held down, and the bar as last drawn.
@@ -218,11 +214,23 @@ bool AcceptsInput(HWND window);
 void Activate(HWND window);
 // Puts a top-level window on top of the z-order.
 void BringToTop(HWND window);
-// Marks the screen for composing before the next wait.
+// Marks a box of the device screen (the whole screen when none is given)
+// for composing and showing before the next wait.
 void MarkScreenDirty();
+void MarkScreenDirty(const RECT& area);
+// Marks what a top-level window's surface shows in a box of the surface.
+void MarkSurfaceDirty(HWND topLevel, const RECT& surfaceArea);
 
 // Whether a message is one of the keyboard's (down, up, character, with Alt).
 bool IsKeyMessage(UINT message);
+
+// What a key press message carries beside its key code, in MSG::lPrivate:
+// the character the key types (the low 16 bits; 0: none, as with Control or
+// Alt) and the modifiers that were down.
+constexpr DWORD kKeyCharacterMask = 0xFFFF;
+constexpr DWORD kKeyControl = 1u << 16;
+constexpr DWORD kKeyAlt = 1u << 17;
+constexpr DWORD kKeyShift = 1u << 18;
 
 // A message for a window, stamped with the tick count.
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -12,6 +12,7 @@
 #include "platform/core/test_backend.h"
 #include "platform/headless/png_writer.h"
 #include "platform/include/window.h"
+#include "platform/keys/key_meaning.h"
 
 namespace headless {
 
@@ -26,7 +27,7 @@ struct ProgramAbandoned {};
 struct Driver::Shared : platform::EventSource,
                         platform::Display,
                         platform::Audio,
-                        platform::Launcher,
+                        platform::HelpViewer,
                         platform::EffectLog {
   std::mutex mutex;
   std::condition_variable changed;
@@ -42,6 +43,11 @@ struct Driver::Shared : platform::EventSource,
   int exitCode = 0;
   std::vector<std::string> trace;
   FaultStorage storage;
+  // The screen as the display shows it: only the changed box of each
+  // picture presented is copied, as a real display draws it.
+  platform::Surface presented{platform::kDeviceWidth, platform::kDeviceHeight, 0};
+  std::uint64_t pixelsPresented = 0;
+  bool helpShown = true;  // whether the help page "opens"
   std::thread thread;
 
   DWORD Now() override {
@@ -123,9 +129,23 @@ struct Driver::Shared : platform::EventSource,
     }
   }
 
-  void Present(const platform::Surface&) override {}
+  void Present(const platform::Surface& screen, const RECT& changed) override {
+    // On the program thread, which owns the picture while it runs.
+    for (LONG y = changed.top; y < changed.bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * screen.width;
+      std::copy(screen.pixels.begin() + static_cast<std::ptrdiff_t>(row + changed.left),
+                screen.pixels.begin() + static_cast<std::ptrdiff_t>(row + changed.right),
+                presented.pixels.begin() + static_cast<std::ptrdiff_t>(row + changed.left));
+    }
+    pixelsPresented += static_cast<std::uint64_t>(changed.right - changed.left) *
+                       static_cast<std::uint64_t>(changed.bottom - changed.top);
+  }
   void Play(const std::string&) override {}
-  bool Launch(const std::vector<std::string>&) override { return true; }
+  // The request itself is in the trace (the core records the help viewer's start).
+  bool OpenHelp(const std::string&, const std::string&) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    return helpShown;
+  }
 
   void Record(const std::string& line) override {
     // Called on the program thread, which owns `now` while it runs.
@@ -253,34 +273,20 @@ platform::InputEvent KeyEvent(WORD virtualKey, char16_t character, bool control,
 
 void Driver::Type(const std::u16string& text) {
   for (char16_t c : text) {
-    WORD key = 0;
-    bool shift = false;
-    if (c >= u'a' && c <= u'z') {
-      key = static_cast<WORD>(c - u'a' + 'A');
-    } else if (c >= u'A' && c <= u'Z') {
-      key = static_cast<WORD>(c);
-      shift = true;
-    } else if ((c >= u'0' && c <= u'9') || c == u' ') {
-      key = static_cast<WORD>(c);
-    } else if (c == 8 || c == 9 || c == 13 || c == 27) {
-      key = static_cast<WORD>(c);
-    }
-    Feed({KeyEvent(key, c, false, false, shift)});
+    keys::KeyPress press = keys::PressTyping(c);
+    const keys::KeyMeaning meaning = keys::MeaningOfKey(press);
+    // A character no keyboard here types still arrives, as text would.
+    Feed({KeyEvent(meaning.virtualKey, meaning.character != 0 ? meaning.character : c, false, false,
+                   press.shift)});
   }
 }
 
 void Driver::Key(WORD virtualKey, bool control, bool alt, bool shift) {
-  char16_t character = 0;
-  if (!control && !alt) {
-    if (virtualKey >= 'A' && virtualKey <= 'Z') {
-      character = shift ? virtualKey : static_cast<char16_t>(virtualKey - 'A' + u'a');
-    } else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == VK_SPACE ||
-               virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_RETURN ||
-               virtualKey == VK_ESCAPE) {
-      character = virtualKey;
-    }
-  }
-  Feed({KeyEvent(virtualKey, character, control, alt, shift)});
+  keys::KeyPress press = keys::PressOfKeyCode(virtualKey);
+  press.control = control;
+  press.alt = alt;
+  press.shift = shift;
+  Feed({KeyEvent(virtualKey, keys::MeaningOfKey(press).character, control, alt, shift)});
 }
 
 void Driver::Tap(int x, int y) {
@@ -388,6 +394,21 @@ platform::Surface Driver::Screen() {
 }
 
 bool Driver::SaveScreenshot(const std::string& path) { return WritePng(Screen(), path); }
+
+platform::Surface Driver::Presented() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->presented;
+}
+
+std::uint64_t Driver::PixelsPresented() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->pixelsPresented;
+}
+
+void Driver::SetHelpShown(bool shown) {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->helpShown = shown;
+}
 
 int IdleProgram() {
   MSG message;

@@ -83,6 +83,13 @@ class Driver {
   bool SaveScreenshot(const std::string& path);
   // The player's storage of this run, for the faults a test asks it for.
   FaultStorage& Storage();
+  // The screen as the display shows it, drawn from the changed boxes the core
+  // presented; and how many pixels those boxes held in all.
+  platform::Surface Presented() const;
+  std::uint64_t PixelsPresented() const;
+  // Whether the help page opens when the game asks for it (it does, unless
+  // a test says otherwise).
+  void SetHelpShown(bool shown);
 
  private:
   // One piece of input, or a call to run on the program thread.

@@ -101,6 +101,7 @@ struct MSG {
   LPARAM lParam;
   DWORD time;
   POINT pt;
+  DWORD lPrivate;  // the platform's own: what a key press types, and its modifiers
 };
 
 // What WM_CREATE's lParam points at.

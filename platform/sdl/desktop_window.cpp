@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/include/window.h"
+#include "platform/keys/key_meaning.h"
 #include "platform/sdl/icon_images.h"
-#include "platform/sdl/key_meaning.h"
 #include "platform/sdl/window_state.h"
 #include "platform/sdl/x11_icon.h"
 
@@ -29,16 +30,55 @@ constexpr Uint32 kIgnoredEvents[] = {
     SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED,
 };
 
-// The key codes key_meaning.h names without SDL are SDL's own.
-static_assert(keys::kBackspace == SDLK_BACKSPACE && keys::kTab == SDLK_TAB &&
-              keys::kReturn == SDLK_RETURN && keys::kEscape == SDLK_ESCAPE &&
-              keys::kSpace == SDLK_SPACE);
-static_assert(keys::kF1 == SDLK_F1 && keys::kF11 == SDLK_F11 && keys::kRight == SDLK_RIGHT &&
-              keys::kLeft == SDLK_LEFT && keys::kDown == SDLK_DOWN && keys::kUp == SDLK_UP);
-static_assert(keys::kKeypadEnter == SDLK_KP_ENTER && keys::kKeypad1 == SDLK_KP_1 &&
-              keys::kKeypad0 == SDLK_KP_0 && keys::kReturn2 == SDLK_RETURN2);
-static_assert('a' == SDLK_a && 'z' == SDLK_z && '0' == SDLK_0 && '\'' == SDLK_QUOTE &&
-              '`' == SDLK_BACKQUOTE);
+// The keys with a name of their own, by SDL's key codes; every other key
+// that types a character has that character as its code.
+struct SdlNamedKey {
+  SDL_Keycode code;
+  keys::Named key;
+};
+constexpr SdlNamedKey kSdlNamedKeys[] = {
+    {SDLK_BACKSPACE, keys::Named::Backspace},
+    {SDLK_TAB, keys::Named::Tab},
+    {SDLK_RETURN, keys::Named::Return},
+    {SDLK_RETURN2, keys::Named::Return},
+    {SDLK_KP_ENTER, keys::Named::KeypadEnter},
+    {SDLK_ESCAPE, keys::Named::Escape},
+    {SDLK_SPACE, keys::Named::Space},
+    {SDLK_LEFT, keys::Named::Left},
+    {SDLK_UP, keys::Named::Up},
+    {SDLK_RIGHT, keys::Named::Right},
+    {SDLK_DOWN, keys::Named::Down},
+    {SDLK_F1, keys::Named::F1},
+    {SDLK_KP_0, keys::Named::Keypad0},
+    {SDLK_KP_1, keys::Named::Keypad1},
+    {SDLK_KP_2, keys::Named::Keypad2},
+    {SDLK_KP_3, keys::Named::Keypad3},
+    {SDLK_KP_4, keys::Named::Keypad4},
+    {SDLK_KP_5, keys::Named::Keypad5},
+    {SDLK_KP_6, keys::Named::Keypad6},
+    {SDLK_KP_7, keys::Named::Keypad7},
+    {SDLK_KP_8, keys::Named::Keypad8},
+    {SDLK_KP_9, keys::Named::Keypad9},
+};
+
+// The key press as the key meaning names it.
+keys::KeyPress PressOf(const SDL_Keysym& keysym) {
+  keys::KeyPress press;
+  const auto found =
+      std::find_if(std::begin(kSdlNamedKeys), std::end(kSdlNamedKeys),
+                   [&](const SdlNamedKey& named) { return named.code == keysym.sym; });
+  if (found != std::end(kSdlNamedKeys)) {
+    press.named = found->key;
+  } else if ((keysym.sym & SDLK_SCANCODE_MASK) == 0 && keysym.sym > 0) {
+    press.character = static_cast<char32_t>(keysym.sym);
+  }
+  press.shift = (keysym.mod & KMOD_SHIFT) != 0;
+  press.capsLock = (keysym.mod & KMOD_CAPS) != 0;
+  press.numLock = (keysym.mod & KMOD_NUM) != 0;
+  press.control = (keysym.mod & KMOD_CTRL) != 0;
+  press.alt = (keysym.mod & KMOD_ALT) != 0;
+  return press;
+}
 
 // The device pixels that land inside a window of the size: all of them
 // unless the window is smaller than the device screen.
@@ -61,6 +101,9 @@ DesktopWindow::~DesktopWindow() {
 
 bool DesktopWindow::Open(std::string* error) {
   statePath_ = WindowStatePath();
+  // For desktop-check: each picture handed to the desktop is counted on
+  // standard error, in device pixels.
+  countPresented_ = std::getenv("TIRVO_COUNT_PRESENTED") != nullptr;
   const WindowState remembered = LoadWindowState(statePath_);
   // The picture is drawn into the window's own memory and handed to the
   // desktop as it is: no graphics driver is loaded for a few hundred
@@ -75,8 +118,9 @@ bool DesktopWindow::Open(std::string* error) {
   }
   windowedScale_ = scale;
   fullScreen_ = remembered.fullScreen;
+  // Named after the game's main window once it has one (ShowTitle).
   window_ = SDL_CreateWindow(
-      "Tirvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDeviceWidth * scale,
+      "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDeviceWidth * scale,
       kDeviceHeight * scale,
       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_ == nullptr) {
@@ -146,9 +190,12 @@ void DesktopWindow::RememberState() {
 
 DWORD DesktopWindow::Now() { return platform::BootClockMilliseconds(); }
 
+// Takes what SDL has already read from the desktop, without asking the
+// desktop again: the wait reads it (one read a wake-up, not one for every
+// look the loop takes between two waits).
 bool DesktopWindow::PollInput(platform::InputEvent& event) {
   SDL_Event desktop;
-  while (SDL_PollEvent(&desktop) != 0) {
+  while (SDL_PeepEvents(&desktop, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (Translate(desktop, event)) {
       return true;
     }
@@ -163,6 +210,7 @@ bool DesktopWindow::WaitForInput(platform::InputEvent& event, std::optional<DWOR
     if (deadline) {
       const auto left = static_cast<std::int32_t>(*deadline - Now());
       if (left <= 0) {
+        SDL_PumpEvents();  // a late loop still reads the desktop
         return PollInput(event);
       }
       got = SDL_WaitEventTimeout(&desktop, left);
@@ -232,19 +280,17 @@ bool DesktopWindow::TranslateKey(const SDL_KeyboardEvent& key, platform::InputEv
     }
     return false;
   }
-  const KeyMeaning meaning =
-      MeaningOfKey(DesktopKey{sym, (key.keysym.mod & KMOD_SHIFT) != 0,
-                              (key.keysym.mod & KMOD_CAPS) != 0, (key.keysym.mod & KMOD_NUM) != 0,
-                              (key.keysym.mod & KMOD_CTRL) != 0, (key.keysym.mod & KMOD_ALT) != 0});
+  const keys::KeyPress press = PressOf(key.keysym);
+  const keys::KeyMeaning meaning = keys::MeaningOfKey(press);
   if (meaning.virtualKey == 0 && meaning.character == 0) {
     return false;  // a key the game knows nothing of (Shift alone, F5, ...)
   }
   event.type = platform::InputEvent::Type::Key;
   event.virtualKey = meaning.virtualKey;
   event.character = meaning.character;
-  event.control = (key.keysym.mod & KMOD_CTRL) != 0;
-  event.alt = (key.keysym.mod & KMOD_ALT) != 0;
-  event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  event.control = press.control;
+  event.alt = press.alt;
+  event.shift = press.shift;
   return true;
 }
 
@@ -285,10 +331,11 @@ ScreenLayout DesktopWindow::WindowLayout() const {
   return LayoutFor(width, height);
 }
 
-void DesktopWindow::Present(const platform::Surface& screen) {
+void DesktopWindow::Present(const platform::Surface& screen, const RECT& changed) {
   if (screen.width != kDeviceWidth || screen.height != kDeviceHeight) {
     return;
   }
+  ShowTitle();
   if (!shown_) {
     // Shown with its first picture, so that it never appears empty.
     SDL_ShowWindow(window_);
@@ -300,62 +347,46 @@ void DesktopWindow::Present(const platform::Surface& screen) {
     return;
   }
   const ScreenLayout layout = LayoutFor(target->w, target->h);
-  const Uint32 format = target->format->format;
-  const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-  if (redrawAll_ || !direct) {
+  if (redrawAll_) {
     redrawAll_ = false;
     SDL_FillRect(target, nullptr,
                  SDL_MapRGB(target->format, kLetterboxGrey, kLetterboxGrey, kLetterboxGrey));
     Draw(target, screen, layout, SDL_Rect{0, 0, kDeviceWidth, kDeviceHeight});
     SDL_UpdateWindowSurface(window_);
+    CountPresented(kDeviceWidth * kDeviceHeight, true);
     return;
   }
-  // Only the box around the pixels that differ from what the window shows
-  // is drawn and handed to the desktop.
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+  // Only the box the core says changed is drawn and handed to the desktop.
+  const SDL_Rect area{static_cast<int>(changed.left), static_cast<int>(changed.top),
+                      static_cast<int>(changed.right - changed.left),
+                      static_cast<int>(changed.bottom - changed.top)};
+  if (area.w <= 0 || area.h <= 0) {
     return;
   }
-  const SDL_Rect visible = VisibleDevicePixels(layout, target->w, target->h);
-  int top = visible.y + visible.h;
-  int bottom = visible.y;
-  int left = visible.x + visible.w;
-  int right = visible.x;
-  for (int y = visible.y; y < visible.y + visible.h; ++y) {
-    const std::uint32_t* now = screen.pixels.data() + static_cast<std::size_t>(y) * kDeviceWidth;
-    const auto* shows =
-        reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(target->pixels) +
-                                               (layout.top + y * layout.scale) * target->pitch);
-    const auto differs = [&](int x) { return now[x] != shows[layout.left + x * layout.scale]; };
-    int first = visible.x;
-    while (first < visible.x + visible.w && !differs(first)) {
-      ++first;
-    }
-    if (first == visible.x + visible.w) {
-      continue;
-    }
-    int last = visible.x + visible.w - 1;
-    while (!differs(last)) {
-      --last;
-    }
-    top = std::min(top, y);
-    bottom = y + 1;
-    left = std::min(left, first);
-    right = std::max(right, last + 1);
-  }
-  if (SDL_MUSTLOCK(target)) {
-    SDL_UnlockSurface(target);
-  }
-  if (top >= bottom) {
-    return;
-  }
-  const SDL_Rect area{left, top, right - left, bottom - top};
   Draw(target, screen, layout, area);
-  SDL_Rect changed{layout.left + area.x * layout.scale, layout.top + area.y * layout.scale,
-                   area.w * layout.scale, area.h * layout.scale};
+  SDL_Rect scaled{layout.left + area.x * layout.scale, layout.top + area.y * layout.scale,
+                  area.w * layout.scale, area.h * layout.scale};
   const SDL_Rect whole{0, 0, target->w, target->h};
-  if (SDL_IntersectRect(&changed, &whole, &changed) == SDL_TRUE) {
-    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+  if (SDL_IntersectRect(&scaled, &whole, &scaled) == SDL_TRUE) {
+    SDL_UpdateWindowSurfaceRects(window_, &scaled, 1);
   }
+  CountPresented(area.w * area.h, false);
+}
+
+void DesktopWindow::CountPresented(int pixels, bool whole) const {
+  if (countPresented_) {
+    std::fprintf(stderr, "tirvo: presented %d device pixels%s\n", pixels,
+                 whole ? " (the whole window drawn)" : "");
+  }
+}
+
+void DesktopWindow::ShowTitle() {
+  const std::u16string title = platform::MainWindowTitle();
+  if (title.empty() || title == title_) {
+    return;
+  }
+  title_ = title;
+  SDL_SetWindowTitle(window_, platform::ToUtf8(title).c_str());
 }
 
 void DesktopWindow::Draw(SDL_Surface* target, const platform::Surface& screen,

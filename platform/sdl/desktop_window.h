@@ -31,7 +31,7 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   DWORD Now() override;
   bool WaitForInput(platform::InputEvent& event, std::optional<DWORD> deadline) override;
   bool PollInput(platform::InputEvent& event) override;
-  void Present(const platform::Surface& screen) override;
+  void Present(const platform::Surface& screen, const RECT& changed) override;
 
  private:
   // The desktop event as platform input; false for what the game ignores.
@@ -44,6 +44,10 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   void Draw(SDL_Surface* target, const platform::Surface& screen, const ScreenLayout& layout,
             const SDL_Rect& area);
   void SetIcon();
+  // Names the desktop window after the game's main window.
+  void ShowTitle();
+  // Notes a picture handed to the desktop, when asked to count them.
+  void CountPresented(int pixels, bool whole) const;
   // Full screen on or off (F11, Alt+Enter): a desktop's own keys, never
   // handed to the game.
   void ToggleFullScreen();
@@ -57,6 +61,8 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   bool fullScreen_ = false;
   int windowedScale_ = 1;  // the scale to come back to from full screen
   std::string statePath_;
+  std::u16string title_;
+  bool countPresented_ = false;
 };
 
 }  // namespace sdl

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/core/backend.h"
+
 namespace sdl {
 
-constexpr int kDeviceWidth = 240;
-constexpr int kDeviceHeight = 320;
+using platform::kDeviceHeight;
+using platform::kDeviceWidth;
 
 struct ScreenLayout {
   int scale = 1;

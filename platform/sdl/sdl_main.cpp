@@ -19,16 +19,12 @@
 
 namespace {
 
-// The game's main window, as a second start looks for it: one game per
-// player. No other window of another process is ever looked for.
-constexpr char16_t kMainWindowClass[] = u"OTA_TEST";
-constexpr char16_t kMainWindowTitle[] = u"Tirvo";
-
-// Starts desktop programs (the help page's opener) detached from the game.
-class DesktopLauncher : public platform::Launcher {
+// The help page in the desktop's own viewer: its opener, started detached
+// from the game with an argument vector, never through a shell.
+class DesktopHelp : public platform::HelpViewer {
  public:
-  bool Launch(const std::vector<std::string>& argv) override {
-    return platform::StartDetached(argv);
+  bool OpenHelp(const std::string& page, const std::string& topic) override {
+    return platform::StartDetached(platform::HelpOpenerArguments(page, topic));
   }
 };
 
@@ -75,20 +71,19 @@ int RunInDesktopWindow(int argc, char** argv) {
     return CannotOpenWindow(error);
   }
   sdl::DesktopAudio audio;
-  DesktopLauncher launcher;
+  DesktopHelp help;
   // A raise request of a later start arrives as an SDL event, which the
   // window turns into input.
   const Uint32 raiseEvent = window.RaiseEventType();
   int code = 0;
   {
-    const std::unique_ptr<platform::Instances> others =
-        platform::SocketInstances(kMainWindowClass, kMainWindowTitle, [raiseEvent] {
-          SDL_Event event{};
-          event.type = raiseEvent;
-          SDL_PushEvent(&event);
-        });
+    const std::unique_ptr<platform::Instances> others = platform::SocketInstances([raiseEvent] {
+      SDL_Event event{};
+      event.type = raiseEvent;
+      SDL_PushEvent(&event);
+    });
     code = platform::RunGameWith(
-        platform::Backend{&window, &window, &audio, &launcher, nullptr, others.get()}, argc, argv);
+        platform::Backend{&window, &window, &audio, &help, nullptr, others.get()}, argc, argv);
     if (others->OtherDidNotAnswer()) {
       code = 1;  // a game runs already but could not be brought forward
     }

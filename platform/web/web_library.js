@@ -3,9 +3,9 @@
 // player's own word list and the help page.
 mergeInto(LibraryManager.library, {
   $TIRVO: {
-    width: 240,
-    height: 320,
-    queue: [],        // input waiting for the game: [kind, code, shift, control, alt, x, y]
+    width: 0,         // the device screen, as the game tells it (tirvo_set_screen)
+    height: 0,
+    queue: [],        // input waiting for the game: { kind, key, code, shift, control, alt, x, y }
     wake: null,       // ends the game's wait, while it waits
     timer: 0,
     image: null,
@@ -20,39 +20,28 @@ mergeInto(LibraryManager.library, {
     frames: 0,
     pendingKeyTime: -1,
 
-    // Key codes as the desktop backend numbers them (platform/sdl/key_meaning.h).
-    namedKeys: {
-      Backspace: 8, Tab: 9, Enter: 13, Escape: 27, ' ': 32,
-      F1: (1 << 30) | 58, ArrowRight: (1 << 30) | 79, ArrowLeft: (1 << 30) | 80,
-      ArrowDown: (1 << 30) | 81, ArrowUp: (1 << 30) | 82
+    // The keys without a character that the game reads (DOM key names);
+    // what each key means is the game's to work out (web_main.cpp).
+    gameKeys: ['Backspace', 'Tab', 'Enter', 'Escape', 'F1',
+               'ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp'],
+
+    // Whether the page takes a key from the browser and hands it to the game.
+    takesKey: function(event) {
+      if (TIRVO.gameKeys.indexOf(event.key) >= 0) return true;
+      if (event.metaKey) return false;
+      if (event.ctrlKey || event.altKey) {
+        // A shortcut names the key, whatever the layout makes it type; only
+        // the game's own shortcuts are taken from the browser.
+        if (!/^(Key[A-Z]|Digit[0-9])$/.test(event.code)) return false;
+        return !(event.ctrlKey && !event.altKey && event.code !== 'KeyA' && event.code !== 'KeyQ');
+      }
+      return event.key.length === 1;
     },
 
-    // The desktop's key code for a key event, with whether it types a
-    // capital; null for a key the game never sees.
-    keyCode: function(event) {
-      var named = TIRVO.namedKeys[event.key];
-      if (named !== undefined) return { code: named, shift: event.shiftKey };
-      var shortcut = event.ctrlKey || event.altKey;
-      if (event.metaKey) return null;
-      if (shortcut) {
-        // A shortcut names the key, whatever the layout makes it type.
-        var m = /^Key([A-Z])$/.exec(event.code) || /^Digit([0-9])$/.exec(event.code);
-        if (!m) return null;
-        // Only the game's own shortcuts are taken from the browser.
-        var letter = m[1].toLowerCase();
-        if (event.ctrlKey && !event.altKey && letter !== 'a' && letter !== 'q') return null;
-        return { code: letter.charCodeAt(0), shift: event.shiftKey };
-      }
-      if (event.key.length !== 1) return null;
-      var c = event.key.charCodeAt(0);
-      if (c >= 65 && c <= 90) return { code: c + 32, shift: true };  // a capital
-      if (c >= 97 && c <= 122) return { code: c, shift: false };
-      if (c > 32 && c < 127) return { code: c, shift: false };  // as the layout typed it
-      if (c >= 0xC0 && c <= 0xFE) {
-        var lower = event.key.toLowerCase().charCodeAt(0);
-        return { code: lower, shift: lower !== c };
-      }
-      return null;
+    input: function(kind, fields) {
+      var entry = { kind: kind, key: '', code: '', shift: 0, control: 0, alt: 0, x: 0, y: 0 };
+      for (var name in fields) entry[name] = fields[name];
+      TIRVO.push(entry);
     },
 
     push: function(entry) {
@@ -151,6 +140,8 @@ mergeInto(LibraryManager.library, {
 
     listen: function() {
       var canvas = TIRVO.canvas = document.getElementById('screen');
+      canvas.width = TIRVO.width;
+      canvas.height = TIRVO.height;
       TIRVO.context = canvas.getContext('2d', { alpha: false });
       TIRVO.image = TIRVO.context.createImageData(TIRVO.width, TIRVO.height);
       TIRVO.fit();
@@ -158,31 +149,31 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', function(event) {
         if (event.target && event.target.tagName === 'INPUT') return;
         TIRVO.startAudio();
-        var key = TIRVO.keyCode(event);
-        if (!key) return;
+        if (!TIRVO.takesKey(event)) return;
         event.preventDefault();
         TIRVO.pendingKeyTime = event.timeStamp;
-        TIRVO.push([0, key.code, key.shift ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0, 0, 0]);
+        TIRVO.input(0, { key: event.key, code: event.code, shift: event.shiftKey ? 1 : 0,
+                         control: event.ctrlKey ? 1 : 0, alt: event.altKey ? 1 : 0 });
       });
       canvas.addEventListener('pointerdown', function(event) {
         event.preventDefault();
         TIRVO.startAudio();
         canvas.setPointerCapture(event.pointerId);
         var p = TIRVO.devicePoint(event);
-        TIRVO.push([1, 0, 0, 0, 0, p[0], p[1]]);
+        TIRVO.input(1, { x: p[0], y: p[1] });
       });
       canvas.addEventListener('pointerup', function(event) {
         event.preventDefault();
         var p = TIRVO.devicePoint(event);
-        TIRVO.push([2, 0, 0, 0, 0, p[0], p[1]]);
+        TIRVO.input(2, { x: p[0], y: p[1] });
       });
       canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
       // The tab hidden or another window in front is the player leaving, as the
       // desktop window losing the focus is.
-      window.addEventListener('blur', function() { TIRVO.push([3, 0, 0, 0, 0, 0, 0]); });
-      window.addEventListener('focus', function() { TIRVO.push([4, 0, 0, 0, 0, 0, 0]); });
+      window.addEventListener('blur', function() { TIRVO.input(3, {}); });
+      window.addEventListener('focus', function() { TIRVO.input(4, {}); });
       document.addEventListener('visibilitychange', function() {
-        TIRVO.push([document.hidden ? 3 : 4, 0, 0, 0, 0, 0, 0]);
+        TIRVO.input(document.hidden ? 3 : 4, {});
       });
       var words = document.getElementById('words-file');
       if (words) {
@@ -224,11 +215,21 @@ mergeInto(LibraryManager.library, {
   },
 
   tirvo_take_input__deps: ['$TIRVO'],
-  tirvo_take_input: function(fields) {
+  tirvo_take_input: function(fields, key, code, size) {
     var entry = TIRVO.queue.shift();
     if (!entry) return 0;
-    for (var i = 0; i < entry.length; ++i) HEAP32[(fields >> 2) + i] = entry[i];
+    // In the order of web_main.cpp's InputField.
+    var values = [entry.kind, entry.shift, entry.control, entry.alt, entry.x, entry.y];
+    for (var i = 0; i < values.length; ++i) HEAP32[(fields >> 2) + i] = values[i];
+    stringToUTF8(entry.key, key, size);
+    stringToUTF8(entry.code, code, size);
     return 1;
+  },
+
+  tirvo_set_screen__deps: ['$TIRVO'],
+  tirvo_set_screen: function(width, height) {
+    TIRVO.width = width;
+    TIRVO.height = height;
   },
 
   tirvo_present__deps: ['$TIRVO'],

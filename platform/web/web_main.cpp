@@ -13,16 +13,21 @@
 
 #include "platform/core/backend.h"
 #include "platform/include/window.h"
-#include "platform/sdl/key_meaning.h"
+#include "platform/keys/key_meaning.h"
 
 extern "C" {
 // The page's side, in web_library.js.
 std::uint32_t tirvo_now();
 // Sleeps until input is waiting or `milliseconds` have passed (< 0: no end).
 void tirvo_wait(double milliseconds);
-// Takes one waiting piece of input into the fields (see InputField); 0 when none.
-int tirvo_take_input(std::int32_t* fields);
-// Shows the box (x, y, width, height) of the 240 x 320 RGBA picture.
+// Takes one waiting piece of input into the fields (see InputField), and for
+// a key the DOM's `key` and `code` of it into the two buffers of `size`
+// bytes each; 0 when none.
+int tirvo_take_input(std::int32_t* fields, char* key, char* code, int size);
+// The device screen's size in pixels, told to the page before anything else.
+void tirvo_set_screen(int width, int height);
+// Shows the box (x, y, width, height) of the RGBA picture of the device
+// screen, whose rows are `width` pixels long.
 void tirvo_present(const std::uint8_t* rgba, int x, int y, int width, int height);
 // Plays a sound file, given its bytes (kept by the page per file name).
 void tirvo_play(const char* file, const char* bytes, int length);
@@ -40,7 +45,70 @@ namespace {
 constexpr char kDataFolder[] = "/data";
 constexpr char kPlayerFolder[] = "/player";
 
-enum InputField { kType, kCode, kShift, kControl, kAlt, kX, kY, kFieldCount };
+enum InputField { kType, kShift, kControl, kAlt, kX, kY, kFieldCount };
+constexpr int kKeyNameSize = 32;
+
+// The DOM's names of the keys with a name of their own.
+struct DomKey {
+  const char* name;
+  keys::Named key;
+};
+constexpr DomKey kDomKeys[] = {
+    {"Backspace", keys::Named::Backspace},
+    {"Tab", keys::Named::Tab},
+    {"Enter", keys::Named::Return},
+    {"Escape", keys::Named::Escape},
+    {" ", keys::Named::Space},
+    {"ArrowLeft", keys::Named::Left},
+    {"ArrowUp", keys::Named::Up},
+    {"ArrowRight", keys::Named::Right},
+    {"ArrowDown", keys::Named::Down},
+    {"F1", keys::Named::F1},
+};
+
+// The one UTF-16 unit of a key name of one character; 0 for any other name.
+char16_t SingleCharacter(const std::string& name) {
+  const std::u16string text = platform::FromUtf8(name);
+  return text.size() == 1 ? text[0] : 0;
+}
+
+// A DOM key event as the key meaning names it. The DOM's `key` is what the
+// layout typed, Shift and Caps Lock already applied: a capital letter is its
+// small letter with Shift, and other characters are taken as they are. A
+// shortcut (Control or Alt) names its key by `code`, whatever the layout
+// makes it type.
+std::optional<keys::KeyPress> PressOfDomKey(const std::string& key, const std::string& code,
+                                            bool shift, bool control, bool alt) {
+  keys::KeyPress press;
+  press.control = control;
+  press.alt = alt;
+  for (const DomKey& named : kDomKeys) {
+    if (key == named.name) {
+      press.named = named.key;
+      press.shift = shift;
+      return press;
+    }
+  }
+  if (control || alt) {
+    press.shift = shift;
+    if (code.size() == 4 && code.compare(0, 3, "Key") == 0 && code[3] >= 'A' && code[3] <= 'Z') {
+      press.character = static_cast<char32_t>(code[3] - 'A' + 'a');
+      return press;
+    }
+    if (code.size() == 6 && code.compare(0, 5, "Digit") == 0 && code[5] >= '0' && code[5] <= '9') {
+      press.character = static_cast<char32_t>(code[5]);
+      return press;
+    }
+    return std::nullopt;
+  }
+  const char16_t c = SingleCharacter(key);
+  if (c == 0) return std::nullopt;
+  const bool capital = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+  press.character = capital ? c + 0x20 : c;
+  press.shift = capital;
+  return press;
+}
+
 enum InputKind {
   kKeyPress = 0,
   kPointerDown = 1,
@@ -71,70 +139,49 @@ class Page : public platform::EventSource, public platform::Display {
 
   bool PollInput(platform::InputEvent& event) override {
     std::int32_t fields[kFieldCount] = {};
-    while (tirvo_take_input(fields) != 0) {
-      if (ToEvent(fields, event)) return true;
+    char key[kKeyNameSize] = {};
+    char code[kKeyNameSize] = {};
+    while (tirvo_take_input(fields, key, code, kKeyNameSize) != 0) {
+      if (ToEvent(fields, key, code, event)) return true;
     }
     return false;
   }
 
-  // Only the box of pixels that changed goes to the canvas; an unchanged
-  // screen draws nothing. The core knows only that something changed, so the
-  // box is found here: a row equal to what the canvas shows is passed over
-  // whole, and in a row that differs only its first and last changed pixels
-  // widen the box.
-  void Present(const platform::Surface& screen) override {
+  // Only the box of pixels that changed goes to the canvas.
+  void Present(const platform::Surface& screen, const RECT& changed) override {
+    if (screen.width != platform::kDeviceWidth || screen.height != platform::kDeviceHeight) return;
     const int width = screen.width;
-    const int height = screen.height;
-    if (shown_.size() != screen.pixels.size()) {
-      shown_.assign(screen.pixels.size(), 0xFF000000);  // matches no pixel: all is drawn
-      rgba_.assign(screen.pixels.size() * 4, 0);
-    }
-    int left = width, top = height, right = -1, bottom = -1;
-    for (int y = 0; y < height; ++y) {
-      const std::uint32_t* now = screen.pixels.data() + static_cast<std::size_t>(y) * width;
-      const std::uint32_t* shows = shown_.data() + static_cast<std::size_t>(y) * width;
-      const int first = static_cast<int>(std::mismatch(now, now + width, shows).first - now);
-      if (first == width) continue;
-      int last = width - 1;
-      while (now[last] == shows[last]) --last;
-      left = std::min(left, first);
-      right = std::max(right, last);
-      top = std::min(top, y);
-      bottom = y;
-    }
-    if (right < 0) return;
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) {
+    for (LONG y = changed.top; y < changed.bottom; ++y) {
+      for (LONG x = changed.left; x < changed.right; ++x) {
         const std::size_t i = static_cast<std::size_t>(y) * width + x;
         const std::uint32_t pixel = screen.pixels[i];
-        shown_[i] = pixel;
         rgba_[i * 4] = static_cast<std::uint8_t>(pixel >> 16);
         rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
         rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixel);
         rgba_[i * 4 + 3] = 255;
       }
     }
-    tirvo_present(rgba_.data(), left, top, right - left + 1, bottom - top + 1);
+    tirvo_present(rgba_.data(), changed.left, changed.top, changed.right - changed.left,
+                  changed.bottom - changed.top);
   }
 
  private:
-  static bool ToEvent(const std::int32_t* fields, platform::InputEvent& event) {
+  static bool ToEvent(const std::int32_t* fields, const char* key, const char* code,
+                      platform::InputEvent& event) {
     event = platform::InputEvent{};
     switch (fields[kType]) {
       case kKeyPress: {
-        sdl::DesktopKey key;
-        key.code = fields[kCode];
-        key.shift = fields[kShift] != 0;
-        key.control = fields[kControl] != 0;
-        key.alt = fields[kAlt] != 0;
-        const sdl::KeyMeaning meaning = sdl::MeaningOfKey(key);
+        const auto press =
+            PressOfDomKey(key, code, fields[kShift] != 0, fields[kControl] != 0, fields[kAlt] != 0);
+        if (!press) return false;
+        const keys::KeyMeaning meaning = keys::MeaningOfKey(*press);
         if (meaning.virtualKey == 0 && meaning.character == 0) return false;
         event.type = platform::InputEvent::Type::Key;
         event.virtualKey = meaning.virtualKey;
         event.character = meaning.character;
-        event.shift = key.shift;
-        event.control = key.control;
-        event.alt = key.alt;
+        event.shift = press->shift;
+        event.control = press->control;
+        event.alt = press->alt;
         return true;
       }
       case kPointerDown:
@@ -155,8 +202,8 @@ class Page : public platform::EventSource, public platform::Display {
     }
   }
 
-  std::vector<std::uint32_t> shown_;
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint8_t> rgba_ =
+      std::vector<std::uint8_t>(std::size_t{platform::kDeviceWidth} * platform::kDeviceHeight * 4);
 };
 
 // Sound through the page's Web Audio.
@@ -173,16 +220,17 @@ class PageAudio : public platform::Audio {
   }
 };
 
-// The only program the game starts is the help page's opener, given a
-// file URL of the shipped page: the tab opens the same page from the site.
-class PageLauncher : public platform::Launcher {
+// The help page in a new tab: the site serves the page the game ships, so
+// the shipped page opens from there. The player's own copy lies only in the
+// browser's storage, where no tab can open it.
+class PageHelp : public platform::HelpViewer {
  public:
-  bool Launch(const std::vector<std::string>& argv) override {
-    const std::string prefix = std::string("file://") + kDataFolder + "/";
-    if (argv.size() != 2 || argv[0] != "xdg-open" || argv[1].rfind(prefix, 0) != 0) {
+  bool OpenHelp(const std::string& page, const std::string& topic) override {
+    const std::string shipped = std::string(kDataFolder) + "/";
+    if (page.rfind(shipped, 0) != 0) {
       return false;
     }
-    tirvo_open_page(argv[1].substr(prefix.size()).c_str());
+    tirvo_open_page((page.substr(shipped.size()) + "#" + topic).c_str());
     return true;
   }
 };
@@ -210,17 +258,18 @@ class BrowserStorage : public platform::PosixStorage {
 }  // namespace
 
 int main() {
+  tirvo_set_screen(platform::kDeviceWidth, platform::kDeviceHeight);
   tirvo_load_storage();
 
   Page page;
   PageAudio audio;
-  PageLauncher launcher;
+  PageHelp help;
   BrowserStorage storage;
   // A tab is no desktop: no other start of the game is ever found.
   char program[] = "tirvo";
   char* arguments[] = {program, nullptr};
   const int code = platform::RunGameWith(
-      platform::Backend{&page, &page, &audio, &launcher, nullptr, nullptr, &storage}, 1, arguments);
+      platform::Backend{&page, &page, &audio, &help, nullptr, nullptr, &storage}, 1, arguments);
   tirvo_ended(code);
   return code;
 }

@@ -21,7 +21,7 @@ kept=(
   '(anonymous namespace)::currentUser'                  # only its address: the handle HKEY_CURRENT_USER
   'HKEY_CURRENT_USER'                                    # a constant: that handle
   'platform::(anonymous namespace)::TitleOf(WindowObject*)::none'  # a constant: the empty title
-  'platform::(anonymous namespace)::HelpOpenerArguments(*)::scheme' # a constant: "file:"
+  'platform::(anonymous namespace)::ParseHelpRequest(*)::scheme' # a constant: "file:"
 )
 found=$(nm -C "$library" | grep -E '^[0-9a-f]+ [bBdD] ' | grep -vE ' (guard variable|typeinfo|vtable) | __odr_asan' |
   cut -d' ' -f3- | sort -u)

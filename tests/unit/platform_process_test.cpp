@@ -1,6 +1,6 @@
-// Other programs: the help viewer request becomes the desktop's opener on the
-// shipped help page; nothing else is started; and a started program is
-// detached from the game.
+// Other programs: the help viewer request becomes the help service showing
+// the shipped help page, which the desktop opens with its opener; nothing else is started; and a
+// started program is detached from the game.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,12 +24,13 @@ namespace {
 using testing_support::TempHome;
 using testing_support::WriteWholeFile;
 
-// Keeps what it was asked to start, and says yes or no as told.
-struct RecordingLauncher : platform::Launcher {
+// Keeps the desktop opener's argument vector for each page it was asked to
+// show, and says yes or no as told.
+struct RecordingHelp : platform::HelpViewer {
   std::vector<std::vector<std::string>> started;
   bool accepts = true;
-  bool Launch(const std::vector<std::string>& argv) override {
-    started.push_back(argv);
+  bool OpenHelp(const std::string& page, const std::string& topic) override {
+    started.push_back(platform::HelpOpenerArguments(page, topic));
     return accepts;
   }
 };
@@ -49,12 +50,12 @@ class HelpRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home.WriteInstalledFile("Tirvo.htm", "<html></html>");
-    platform::CurrentBackend().launcher = &launcher;
+    platform::CurrentBackend().help = &launcher;
   }
 
   TempHome home;
   headless::Driver driver{headless::IdleProgram, {home.InstalledData()}};
-  RecordingLauncher launcher;
+  RecordingHelp launcher;
 };
 
 TEST_F(HelpRequestTest, OpensTheShippedPageAtTheTopicAndTracesTheRequest) {
@@ -125,6 +126,21 @@ TEST_F(HelpRequestTest, FailsWhenTheOpenerCannotBeStarted) {
   launcher.accepts = false;
   EXPECT_FALSE(StartProcess(u"peghelp.exe", u"file:Tirvo.htm#Playing_Tirvo"));
   EXPECT_EQ(launcher.started.size(), 1u);
+}
+
+// The headless backend's help: the page opens unless a test says it fails,
+// and the game's request learns which.
+TEST(HeadlessHelp, AnswersWhetherThePageOpened) {
+  TempHome home;
+  home.WriteInstalledFile("Tirvo.htm", "<html></html>");
+  headless::Driver driver{headless::IdleProgram, {home.InstalledData()}};
+  BOOL opened = FALSE;
+  driver.Call([&] { opened = StartProcess(u"peghelp.exe", u"file:Tirvo.htm#Playing_Tirvo"); });
+  EXPECT_TRUE(opened);
+  driver.SetHelpShown(false);
+  driver.Call([&] { opened = StartProcess(u"peghelp.exe", u"file:Tirvo.htm#Playing_Tirvo"); });
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(driver.Trace().size(), 2u) << "each request is traced, shown or not";
 }
 
 // A folder of its own for each test of program starts.

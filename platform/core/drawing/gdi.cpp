@@ -172,6 +172,7 @@ bool Copy(DeviceContext& destination, const RECT& target, DeviceContext& source,
   const int height = target.bottom - target.top;
   if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
   Surface& to = *destination.surface;
+  NoteDrawing(destination, Intersect(target, Bounds(to)));
   const Surface* from = source.surface;
   std::optional<Surface> snapshot;
   if (from == &to) {
@@ -244,6 +245,18 @@ PenObject* AsPen(HGDIOBJ object) {
                                                                  : nullptr;
 }
 
+void NoteDrawing(const DeviceContext& dc, const RECT& area) {
+  if (dc.kind == DeviceContext::Kind::Memory || IsEmpty(area)) return;
+  const HWND top = Live(dc.window) != nullptr ? TopLevelOf(dc.window) : nullptr;
+  if (Live(top) == nullptr || dc.surface != &Live(top)->surface) {
+    MarkScreenDirty();  // its window is gone: where it lands is not known
+    return;
+  }
+  RECT bounds{0, 0, 0, 0};
+  for (const RECT& rect : dc.clip) bounds = Union(bounds, rect);
+  MarkSurfaceDirty(top, Intersect(bounds, area));
+}
+
 HDC CreateWindowContext(HWND window, DeviceContext::Kind kind,
                         const std::vector<RECT>* clientClip) {
   if (Live(window) == nullptr) return nullptr;
@@ -265,7 +278,6 @@ HDC CreateWindowContext(HWND window, DeviceContext::Kind kind,
       AddToClip(dc->clip, Intersect(Offset(rect, origin.x, origin.y), client));
     }
   }
-  MarkScreenDirty();
   return dc;
 }
 
@@ -278,7 +290,7 @@ void DestroyContext(HDC dc) {
   for (HGDIOBJ object : {dc->font, dc->brush, dc->pen, dc->bitmap}) {
     if (object != nullptr && !object->stock) --object->selectedCount;
   }
-  if (dc->kind != DeviceContext::Kind::Memory) MarkScreenDirty();
+
   std::shared_ptr<DeviceContext> context = std::move(*found);
   *found = std::move(drawing.contexts.back());
   drawing.contexts.pop_back();
@@ -288,6 +300,7 @@ void DestroyContext(HDC dc) {
 void FillClipped(HDC dc, const RECT& rect, std::uint32_t pixel) {
   if (dc == nullptr || dc->surface == nullptr) return;
   const RECT inside = Intersect(rect, Bounds(*dc->surface));
+  NoteDrawing(*dc, inside);
   for (const RECT& clip : dc->clip) {
     const RECT area = Intersect(clip, inside);
     if (!IsEmpty(area)) FillSpan(*dc->surface, area, pixel);

@@ -71,6 +71,10 @@ BitmapObject* AsBitmap(HGDIOBJ object);
 BrushObject* AsBrush(HGDIOBJ object);
 PenObject* AsPen(HGDIOBJ object);
 
+// Notes that drawing lands on an area of the context's surface (surface
+// coordinates): a window context marks that area, within its clip, on its
+// window's place for the next picture shown.
+void NoteDrawing(const DeviceContext& dc, const RECT& area);
 // Fills the part of the rectangle (surface coordinates) that lies inside the clip.
 void FillClipped(HDC dc, const RECT& rect, std::uint32_t pixel);
 

@@ -74,17 +74,25 @@ bool DrawTextLine(DeviceContext& dc, int x, int y, UINT options, const RECT* rec
 
   const std::uint32_t ink = PixelFromColor(dc.textColor);
   const int baseline = top + face->Ascent();
+  RECT inked{0, 0, 0, 0};
   for (const RECT& clip : dc.clip) {
     const RECT area = Intersect(clip, limit);
     if (IsEmpty(area)) continue;
     int pen = left;
     for (int i = 0; i < count; ++i) {
       const Glyph& glyph = face->GlyphFor(text[i]);
-      if (glyph.width > 0)
-        BlendGlyph(surface, glyph, pen + glyph.left, baseline - glyph.top, area, ink);
+      if (glyph.width > 0) {
+        const int glyphX = pen + glyph.left;
+        const int glyphY = baseline - glyph.top;
+        BlendGlyph(surface, glyph, glyphX, glyphY, area, ink);
+        inked =
+            Union(inked,
+                  Intersect(RECT{glyphX, glyphY, glyphX + glyph.width, glyphY + glyph.rows}, area));
+      }
       pen += dx != nullptr ? dx[i] : glyph.advance;
     }
   }
+  NoteDrawing(dc, inked);
   return true;
 }
 

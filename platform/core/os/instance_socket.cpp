@@ -589,11 +589,7 @@ HWND OtherGameWindow() { return reinterpret_cast<HWND>(const_cast<char*>(&otherG
 
 class SocketInstanceService : public Instances {
  public:
-  SocketInstanceService(std::u16string mainClass, std::u16string mainTitle,
-                        std::function<void()> onRaise)
-      : mainClass_(std::move(mainClass)),
-        mainTitle_(std::move(mainTitle)),
-        onRaise_(std::move(onRaise)) {}
+  explicit SocketInstanceService(std::function<void()> onRaise) : onRaise_(std::move(onRaise)) {}
   ~SocketInstanceService() override {
     if (connection_ >= 0) {
       close(connection_);
@@ -602,10 +598,10 @@ class SocketInstanceService : public Instances {
   SocketInstanceService(const SocketInstanceService&) = delete;
   SocketInstanceService& operator=(const SocketInstanceService&) = delete;
 
-  HWND FindOther(const std::u16string& className, const std::u16string& title) override {
-    if (className != mainClass_ || title != mainTitle_) {
-      return nullptr;
-    }
+  // Whatever the game asks for: it looks only for its own main window, by
+  // the class and title of its resources.
+  HWND FindOther(const std::u16string&, const std::u16string& title) override {
+    mainTitle_ = title;
     if (connection_ >= 0 || unanswered_) {
       return OtherGameWindow();
     }
@@ -647,22 +643,19 @@ class SocketInstanceService : public Instances {
   bool OtherDidNotAnswer() const override { return unanswered_; }
 
  private:
-  std::u16string mainClass_;
-  std::u16string mainTitle_;
   std::function<void()> onRaise_;
   std::unique_ptr<InstanceListener> listener_;  // while this is the running game
   int connection_ = -1;                         // to the game that runs already
   bool unanswered_ = false;                     // a game runs already but does not answer
   std::string path_;
+  std::u16string mainTitle_;  // the title the game looked for: its name in a box
   Deadline deadline_{};
 };
 
 }  // namespace
 
-std::unique_ptr<Instances> SocketInstances(std::u16string mainClass, std::u16string mainTitle,
-                                           std::function<void()> onRaise) {
-  return std::make_unique<SocketInstanceService>(std::move(mainClass), std::move(mainTitle),
-                                                 std::move(onRaise));
+std::unique_ptr<Instances> SocketInstances(std::function<void()> onRaise) {
+  return std::make_unique<SocketInstanceService>(std::move(onRaise));
 }
 
 }  // namespace platform

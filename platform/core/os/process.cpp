@@ -1,5 +1,6 @@
-// Process creation: the game starts only the help viewer, which on this
-// desktop is the desktop's opener showing the shipped help page.
+// Process creation: the game starts only the help viewer, which becomes the
+// backend's help service showing the help page; and the desktop's way of
+// starting its opener.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -105,9 +106,14 @@ std::string FileUrl(const std::string& path) {
   return url;
 }
 
-// The opener's argument vector for a help request "file:NAME#TOPIC", or
-// nothing when the request is not of that form or the page isn't there.
-std::optional<std::vector<std::string>> HelpOpenerArguments(const std::u16string& request) {
+// A help request "file:NAME#TOPIC" as the page's file (the player's own copy
+// or the installed one, by its real path) and the topic; nothing when the
+// request is not of that form or the page isn't there.
+struct HelpRequest {
+  std::string page;
+  std::string topic;
+};
+std::optional<HelpRequest> ParseHelpRequest(const std::u16string& request) {
   static const std::u16string scheme = u"file:";
   if (request.compare(0, scheme.size(), scheme) != 0) {
     return std::nullopt;
@@ -130,7 +136,7 @@ std::optional<std::vector<std::string>> HelpOpenerArguments(const std::u16string
   if (realpath(page->c_str(), absolute) == nullptr) {
     return std::nullopt;  // no page to show
   }
-  return std::vector<std::string>{"xdg-open", FileUrl(absolute) + "#" + ToUtf8(topic)};
+  return HelpRequest{absolute, ToUtf8(topic)};
 }
 
 void WriteAll(int fd, const void* data, std::size_t size) {
@@ -149,6 +155,10 @@ void WriteAll(int fd, const void* data, std::size_t size) {
 }
 
 }  // namespace
+
+std::vector<std::string> HelpOpenerArguments(const std::string& page, const std::string& topic) {
+  return std::vector<std::string>{"xdg-open", FileUrl(page) + "#" + topic};
+}
 
 bool StartDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) {
@@ -239,10 +249,11 @@ BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, SECURITY_ATTRIBUTES
   if (!platform::EqualIgnoringCase(program, platform::kHelpViewer)) {
     return FALSE;
   }
-  const auto argv = platform::HelpOpenerArguments(arguments);
-  platform::Launcher* launcher = CurrentBackend().launcher;
-  if (!argv || launcher == nullptr) {
+  // False when the page can't be shown, so that the game can say so.
+  const auto request = platform::ParseHelpRequest(arguments);
+  platform::HelpViewer* help = CurrentBackend().help;
+  if (!request || help == nullptr) {
     return FALSE;
   }
-  return launcher->Launch(*argv) ? TRUE : FALSE;
+  return help->OpenHelp(request->page, request->topic) ? TRUE : FALSE;
 }

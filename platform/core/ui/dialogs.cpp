@@ -156,7 +156,7 @@ HWND DefaultPushButton(HWND dialog) {
 }
 
 // The keyboard of a dialog. True when the key was the dialog's to handle.
-bool HandleDialogKey(HWND dialog, WORD key) {
+bool HandleDialogKey(HWND dialog, WORD key, bool shift) {
   HWND focus = GetFocus();
   const WindowObject* focused = Live(focus);
   if (focused != nullptr && focused->parent != dialog) {
@@ -164,7 +164,7 @@ bool HandleDialogKey(HWND dialog, WORD key) {
   }
   switch (key) {
     case VK_TAB:
-      MoveAmongTabStops(dialog, Sys().pendingShift ? -1 : 1);
+      MoveAmongTabStops(dialog, shift ? -1 : 1);
       return true;
     case VK_UP:
     case VK_LEFT:
@@ -326,7 +326,9 @@ INT_PTR RunDialog(const DialogRun& run) {
                      return false;
                    }
                    const auto key = static_cast<WORD>(message.wParam);
-                   return (run.keys && run.keys(dialog, key)) || HandleDialogKey(dialog, key);
+                   const bool shift = (message.lPrivate & kKeyShift) != 0;
+                   return (run.keys && run.keys(dialog, key)) ||
+                          HandleDialogKey(dialog, key, shift);
                  });
     // Closed without EndDialog (the program is closing): as if cancelled.
     result = state->ended ? state->result : IDCANCEL;

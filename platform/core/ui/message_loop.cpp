@@ -40,12 +40,14 @@ bool MessageFromInput(const platform::InputEvent& input, MSG* message) {
       if (target == nullptr || !platform::AcceptsInput(target)) {
         return false;
       }
-      sys.pendingCharacter = (input.control || input.alt) ? 0 : input.character;
-      sys.pendingAlt = input.alt;
-      sys.pendingControl = input.control;
-      sys.pendingShift = input.shift;
       *message = MakeMessage(target, input.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, input.virtualKey,
                              input.alt ? (1 << 29) : 0);
+      // The character and the modifiers travel with the message, for
+      // TranslateMessage and the accelerators.
+      message->lPrivate = ((input.control || input.alt) ? 0 : input.character) |
+                          (input.control ? platform::kKeyControl : 0) |
+                          (input.alt ? platform::kKeyAlt : 0) |
+                          (input.shift ? platform::kKeyShift : 0);
       return true;
     }
     case Type::PointerDown: {
@@ -153,22 +155,23 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t kDesktop = 0x000000;
-// Copies a window's picture onto the screen at its rectangle, clipped to the
-// screen, the rectangle and the picture alike. Summed in 64 bits: a
-// rectangle of any size or place, inverted or negative, draws only what lies
-// inside all three, or nothing.
-void Place(Surface& screen, const Surface& picture, const RECT& at) {
+// Copies a window's picture onto the screen at its rectangle, within `box`,
+// clipped to the screen, the rectangle and the picture alike. Summed in 64
+// bits: a rectangle of any size or place, inverted or negative, draws only
+// what lies inside all of them, or nothing.
+void Place(Surface& screen, const Surface& picture, const RECT& at, const RECT& box) {
   using Wide = long long;
   if (picture.width < 0 || picture.height < 0 ||
       picture.pixels.size() !=
           static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
     return;
   }
-  const Wide left = std::max<Wide>(0, at.left);
-  const Wide top = std::max<Wide>(0, at.top);
-  const Wide right = std::min({Wide{screen.width}, Wide{at.right}, Wide{at.left} + picture.width});
-  const Wide bottom =
-      std::min({Wide{screen.height}, Wide{at.bottom}, Wide{at.top} + picture.height});
+  const Wide left = std::max({Wide{0}, Wide{at.left}, Wide{box.left}});
+  const Wide top = std::max({Wide{0}, Wide{at.top}, Wide{box.top}});
+  const Wide right = std::min(
+      {Wide{screen.width}, Wide{at.right}, Wide{at.left} + picture.width, Wide{box.right}});
+  const Wide bottom = std::min(
+      {Wide{screen.height}, Wide{at.bottom}, Wide{at.top} + picture.height, Wide{box.bottom}});
   if (left >= right || top >= bottom) {
     return;
   }
@@ -187,11 +190,23 @@ const Surface& ComposedScreen() {
   return Sys().screen;
 }
 
-void ComposeScreen() {
+void ComposeScreen() { ComposeScreen(RECT{0, 0, kScreenWidth, kScreenHeight}); }
+
+RECT ComposeScreen(const RECT& area) {
   System& system = Sys();
   Surface& screen = system.screen;
   if (screen.width != kScreenWidth || screen.height != kScreenHeight) {
     screen.Resize(kScreenWidth, kScreenHeight, kDesktop);
+  }
+  RECT box = area;
+  if (RefreshNavigationBar()) {
+    // Shown at the next present too, should this compose be a test's look.
+    MarkScreenDirty(kNavigationBar);
+    box = Union(box, kNavigationBar);
+  }
+  box = Intersect(box, RECT{0, 0, kScreenWidth, kScreenHeight});
+  if (IsEmpty(box)) {
+    return box;
   }
   // The desktop shows only on rows that no window covers from side to side:
   // the others are filled by the windows placed over them.
@@ -209,29 +224,31 @@ void ComposeScreen() {
         std::min({Wide{screen.height}, Wide{at.bottom}, Wide{at.top} + window->surface.height});
     for (Wide y = std::max<Wide>(0, at.top); y < bottom; ++y) covered[y] = true;
   }
-  for (int y = 0; y < screen.height; ++y) {
+  for (int y = box.top; y < box.bottom; ++y) {
     if (covered[y]) continue;
     std::uint32_t* row = screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
-    std::fill(row, row + screen.width, kDesktop);
+    std::fill(row + box.left, row + box.right, kDesktop);
   }
-  DrawNavigationBar(screen);
+  DrawNavigationBar(screen, box);
   for (HWND handle : system.zOrder) {
     const WindowObject* window = Live(handle);
     if (window == nullptr || !window->visible || window->parent != nullptr) continue;
-    Place(screen, window->surface, window->rect);
+    Place(screen, window->surface, window->rect, box);
   }
+  return box;
 }
 
-// Shows the device screen when anything changed since it was last shown.
+// Shows the device screen when anything changed since it was last shown:
+// only the box that changed is composed again, and the display is told it.
 void PresentScreen() {
   System& sys = Sys();
-  if (!sys.screenDirty) {
+  if (IsEmpty(sys.screenDamage)) {
     return;
   }
-  ComposeScreen();
-  sys.screenDirty = false;
-  if (CurrentBackend().display != nullptr) {
-    CurrentBackend().display->Present(sys.screen);
+  const RECT changed = ComposeScreen(sys.screenDamage);
+  sys.screenDamage = RECT{0, 0, 0, 0};
+  if (CurrentBackend().display != nullptr && !IsEmpty(changed)) {
+    CurrentBackend().display->Present(sys.screen, changed);
   }
 }
 
@@ -339,10 +356,7 @@ bool RunModalLoop(const std::function<bool()>& done, const ModalFilter& filter) 
       return false;
     }
     if (filter && filter(message)) {
-      if (IsKeyMessage(message.message)) {
-        Sys().pendingCharacter = 0;
-      }
-      continue;
+      continue;  // a key it took types nothing: its message is not translated
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);

@@ -8,8 +8,11 @@
 namespace platform {
 
 // Composes the device screen from the navigation bar and the top-level
-// windows into Sys().screen.
+// windows into Sys().screen: all of it, or the box `area` of it. The box
+// form returns the box it composed: `area`, with the navigation bar when
+// that was drawn anew, within the screen.
 void ComposeScreen();
+RECT ComposeScreen(const RECT& area);
 
 // What a modal window does with a message before it is dispatched: true when
 // it has dealt with it. A key message it takes types no character.

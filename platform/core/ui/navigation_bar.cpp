@@ -45,7 +45,7 @@ std::u16string Fitted(std::u16string title, int width) {
 
 }  // namespace
 
-void DrawNavigationBar(Surface& screen) {
+bool RefreshNavigationBar() {
   NavigationBarState& drawn = Sys().navigationBar;
   HWND active = ActiveTopLevel();
   const bool done = WantsDoneButton(active);
@@ -75,14 +75,22 @@ void DrawNavigationBar(Surface& screen) {
                            pressed ? chrome::kTitleBackground : chrome::kTitleText, true);
     }
     DeleteDC(dc);
+    return true;
   }
-  for (int y = 0; y < kBarHeight && y + kNavigationBar.top < screen.height; ++y) {
-    const std::uint32_t* from =
-        drawn.picture.pixels.data() + static_cast<std::size_t>(y) * kBarWidth;
-    std::uint32_t* to = screen.pixels.data() +
-                        static_cast<std::size_t>(y + kNavigationBar.top) * screen.width +
-                        kNavigationBar.left;
-    std::copy(from, from + std::min(kBarWidth, screen.width - kNavigationBar.left), to);
+  return false;
+}
+
+void DrawNavigationBar(Surface& screen, const RECT& area) {
+  const NavigationBarState& drawn = Sys().navigationBar;
+  const RECT copy =
+      Intersect(Intersect(kNavigationBar, area),
+                RECT{0, 0, static_cast<LONG>(screen.width), static_cast<LONG>(screen.height)});
+  for (int y = copy.top; y < copy.bottom; ++y) {
+    const std::uint32_t* from = drawn.picture.pixels.data() +
+                                static_cast<std::size_t>(y - kNavigationBar.top) * kBarWidth -
+                                kNavigationBar.left;
+    std::uint32_t* to = screen.pixels.data() + static_cast<std::size_t>(y) * screen.width;
+    std::copy(from + copy.left, from + copy.right, to + copy.left);
   }
 }
 
@@ -105,7 +113,7 @@ void TapNavigationBar(int x, int y, bool down) {
       SendMessageW(active, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
     }
   }
-  MarkScreenDirty();
+  MarkScreenDirty(kNavigationBar);
   // The tap makes no message of its own; this one lets a loop that waits
   // (a dialog that just ended, a popup just closed) look at its state again.
   PostMessageW(nullptr, WM_NULL, 0, 0);

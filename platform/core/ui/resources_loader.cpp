@@ -168,14 +168,14 @@ int TranslateAcceleratorW(HWND window, HACCEL table, MSG* message) {
   if (table == nullptr || message == nullptr || platform::Live(window) == nullptr) {
     return 0;
   }
-  const platform::System& sys = platform::Sys();
+  const bool control = (message->lPrivate & platform::kKeyControl) != 0;
+  const bool alt = (message->lPrivate & platform::kKeyAlt) != 0;
   const bool keyDown = message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
   for (const AcceleratorTable::Entry& entry : table->entries) {
     bool matches = false;
     if ((entry.flags & FVIRTKEY) != 0) {
       matches = keyDown && message->wParam == entry.key &&
-                ((entry.flags & FCONTROL) != 0) == sys.pendingControl &&
-                ((entry.flags & FALT) != 0) == sys.pendingAlt;
+                ((entry.flags & FCONTROL) != 0) == control && ((entry.flags & FALT) != 0) == alt;
     } else {
       matches = message->message == WM_CHAR && message->wParam == entry.key;
     }

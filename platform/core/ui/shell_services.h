@@ -38,8 +38,12 @@ namespace platform {
 constexpr COLORREF kBarEdge = 0x00C88060;
 
 // navigation_bar.cpp
-// Draws the navigation bar onto the device screen (composition calls it).
-void DrawNavigationBar(Surface& screen);
+// Draws the navigation bar's picture anew when what it shows changed (the
+// active window's title, its Done button); true when it did.
+bool RefreshNavigationBar();
+// Copies the part of the navigation bar within `area` onto the device screen
+// (composition calls it).
+void DrawNavigationBar(Surface& screen, const RECT& area);
 // The stylus went down or came up on the navigation bar: a tap anywhere
 // closes an open popup; down and up on the Done button sends IDOK.
 void TapNavigationBar(int x, int y, bool down);

@@ -25,14 +25,14 @@ BOOL TranslateMessage(const MSG* message) {
   if (message == nullptr || (message->message != WM_KEYDOWN)) {
     return FALSE;
   }
-  const char16_t character = sys.pendingCharacter;
-  sys.pendingCharacter = 0;
+  const auto character = static_cast<char16_t>(message->lPrivate & platform::kKeyCharacterMask);
   if (character == 0) {
     return FALSE;
   }
   MSG charMessage = *message;
   charMessage.message = WM_CHAR;
   charMessage.wParam = character;
+  charMessage.lPrivate = 0;
   sys.posted.push_front(charMessage);
   return TRUE;
 }

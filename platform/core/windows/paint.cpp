@@ -115,6 +115,6 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (paint != nullptr && paint->hdc != nullptr) {
     platform::DestroyContext(paint->hdc);
   }
-  platform::MarkScreenDirty();
+  // What the paint drew marked its own boxes for showing as it landed.
   return TRUE;
 }

@@ -493,7 +493,9 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text) {
     return FALSE;
   }
   w->title = platform::ToU16(text);
-  platform::MarkScreenDirty();
+  if (w->parent == nullptr) {
+    platform::MarkScreenDirty(platform::kNavigationBar);  // the bar shows the title
+  }
   return TRUE;
 }
 
