@@ -18,6 +18,8 @@
 #include "resources/resource_ids.h"
 #include "shell/dialog_procs.h"
 #include "shell/shell_fields.h"
+#include "shell/statistics.h"
+#include "store/history.h"
 #include "store/options.h"
 #include "store/settings.h"
 
@@ -120,6 +122,28 @@ void OnMoreOptions(HWND window) {
   }
 }
 
+// The Statistics screen, open in every phase; a running row waits while it
+// is open.
+void OnStatistics(HWND window) {
+  const bool rowRuns = GameState.phase == Playing;
+  if (rowRuns) {
+    StopRowTimer(window);
+  }
+  RunDialog(window, DLG_STATISTICS, StatisticsDlgProc);
+  if (rowRuns && GameState.phase == Playing) {
+    RestartRowTimer(window);
+  }
+}
+
+// Ctrl+C on the screens after a game: its result goes to the clipboard.
+void OnCopyResult(HWND window) {
+  const bool gameOver = (GameState.phase == Result && GameState.phaseAfterResult == Idle) ||
+                        GameState.phase == Idle;
+  if (gameOver && !GameBeingRecorded() && LastFinishedGame.level != 0) {
+    CopyResultToClipboard(window, LastFinishedGame);
+  }
+}
+
 void OnSound(HWND window) {
   if (GameState.soundOn != 0) {
     GameState.soundOn = 0;
@@ -137,6 +161,7 @@ void OnAbort(HWND window) {
   const int answer = MessageBoxW(window, u"Sure you wanna ABORT the game?", CAPTION_ABORT,
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   if (answer == IDYES) {
+    FinishGameHistory(window, END_ABORT);
     GameState.phase = Idle;
     GameState.quickRepaint = 0;
     GameState.bannerShown = 0;
@@ -168,6 +193,7 @@ LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
       FullRepaint(window);
       return 0;
     case CMD_EXIT:
+      FinishGameHistory(window, END_EXIT);
       DeleteBoldFont();
       PostQuitMessage(0);
       return 0;
@@ -182,6 +208,12 @@ LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
       return 0;
     case CMD_MORE_OPTIONS:
       OnMoreOptions(window);
+      return 0;
+    case CMD_STATISTICS:
+      OnStatistics(window);
+      return 0;
+    case CMD_COPY_RESULT:
+      OnCopyResult(window);
       return 0;
     default:
       return DefWindowProcW(window, WM_COMMAND, wParam, lParam);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <ctime>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -27,7 +28,8 @@ struct Driver::Shared : platform::EventSource,
                         platform::Display,
                         platform::Audio,
                         platform::Launcher,
-                        platform::EffectLog {
+                        platform::EffectLog,
+                        platform::Clipboard {
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Item> inputs;
@@ -41,7 +43,40 @@ struct Driver::Shared : platform::EventSource,
   bool abandon = false;
   int exitCode = 0;
   std::vector<std::string> trace;
+  std::u16string clipboardText;
+  std::uint64_t clockStart = 0;
   std::thread thread;
+
+  // The wall clock starts at kWallClockStart when the program starts and
+  // moves with the virtual clock, so a script's dates are the same everywhere.
+  platform::LocalDateTime LocalTime() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::tm when{};
+    when.tm_year = kWallClockStart.year - 1900;
+    when.tm_mon = kWallClockStart.month - 1;
+    when.tm_mday = kWallClockStart.day;
+    when.tm_hour = kWallClockStart.hour;
+    when.tm_min = kWallClockStart.minute;
+    when.tm_sec = kWallClockStart.second;
+    const std::time_t seconds =
+        timegm(&when) + static_cast<std::time_t>((now - clockStart) / 1000);
+    gmtime_r(&seconds, &when);
+    platform::LocalDateTime local;
+    local.year = when.tm_year + 1900;
+    local.month = when.tm_mon + 1;
+    local.day = when.tm_mday;
+    local.weekday = when.tm_wday;
+    local.hour = when.tm_hour;
+    local.minute = when.tm_min;
+    local.second = when.tm_sec;
+    return local;
+  }
+
+  bool SetText(const std::u16string& text) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    clipboardText = text;
+    return true;
+  }
 
   DWORD Now() override {
     std::lock_guard<std::mutex> lock(mutex);
@@ -138,7 +173,8 @@ Driver::Driver(std::function<int()> program, DriverOptions options)
   Shared* s = shared_.get();
   s->now = options.clockStart;
   s->target = options.clockStart;
-  platform::StartFreshRun(platform::Backend{s, s, s, s, s}, options.dataFolder);
+  s->clockStart = options.clockStart;
+  platform::StartFreshRun(platform::Backend{s, s, s, s, s, nullptr, s}, options.dataFolder);
   s->thread = std::thread([s, program = std::move(program)] {
     int code = 0;
     bool completed = false;
@@ -366,6 +402,11 @@ std::uint64_t Driver::Elapsed() const {
 std::vector<std::string> Driver::Trace() const {
   std::lock_guard<std::mutex> lock(shared_->mutex);
   return shared_->trace;
+}
+
+std::u16string Driver::ClipboardText() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->clipboardText;
 }
 
 std::vector<std::string> Driver::TakeTrace() {

@@ -12,3 +12,18 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT periodMs, TIMERPROC procedure);
 BOOL KillTimer(HWND window, UINT_PTR id);
 // Milliseconds since the platform started.
 DWORD GetTickCount();
+
+// A date and a time of day.
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;  // 1 to 12
+  WORD wDayOfWeek;  // 0 Sunday to 6 Saturday
+  WORD wDay;  // 1 to 31
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+
+// The date and time of day where the player is.
+void GetLocalTime(SYSTEMTIME* time);

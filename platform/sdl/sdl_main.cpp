@@ -14,6 +14,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/sdl/command_line.h"
+#include "platform/sdl/desktop_clipboard.h"
 #include "platform/sdl/desktop_audio.h"
 #include "platform/sdl/desktop_window.h"
 
@@ -76,6 +77,7 @@ int RunGame(int argc, char** argv) {
   }
   sdl::DesktopAudio audio;
   DesktopLauncher launcher;
+  sdl::DesktopClipboard clipboard;
   // A raise request of a later start arrives as an SDL event, which the
   // window turns into input.
   const Uint32 raiseEvent = window.RaiseEventType();
@@ -88,7 +90,8 @@ int RunGame(int argc, char** argv) {
           SDL_PushEvent(&event);
         });
     code = platform::RunGameWith(
-        platform::Backend{&window, &window, &audio, &launcher, nullptr, others.get()}, argc, argv);
+        platform::Backend{&window, &window, &audio, &launcher, nullptr, others.get(), &clipboard},
+        argc, argv);
   }
   window.RememberState();
   return code;
