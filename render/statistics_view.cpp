@@ -13,13 +13,13 @@ namespace {
 
 constexpr int MARGIN = 6;
 constexpr int TITLE_Y = 6;
-constexpr int FIGURES_Y = 30;
-constexpr int LINE_STEP = 15;
+constexpr int FIGURES_Y = 28;
+constexpr int LINE_STEP = 14;
 constexpr int FIGURE_LINES = 6;
 constexpr int CHART_TITLE_Y = FIGURES_Y + FIGURE_LINES * LINE_STEP + 2;
-constexpr int BARS_Y = CHART_TITLE_Y + LINE_STEP + 2;
-constexpr int BAR_STEP = 14;
-constexpr int BAR_HEIGHT = 10;
+constexpr int BARS_Y = CHART_TITLE_Y + LINE_STEP + 3;
+constexpr int BAR_STEP = 12;
+constexpr int BAR_HEIGHT = 9;
 constexpr int BAR_COUNT = GUESS_ROWS + 1;  // rows 1 to 5, and missed
 constexpr int BAR_LEFT = 24;
 constexpr int COUNT_WIDTH = 64;  // room right of the longest bar for its count
@@ -75,8 +75,6 @@ COLORREF LastGameColor() { return OptionOn(OPTION_HIGH_CONTRAST) ? CLR_WHITE : C
 
 }  // namespace
 
-int StatisticsControlsTop() { return BARS_Y + BAR_COUNT * BAR_STEP + 4; }
-
 void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatistics& s) {
   Fill(dc, area, ShownColor(CLR_BLUE));
   WCHAR text[TEXT_SIZE];
@@ -103,7 +101,7 @@ void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatis
   Figure(dc, 3, u"Word streak", text);
   Average(average, s.foundSecondsTotal, s.found);
   wsprintfW(text, u"%s s", average);
-  Figure(dc, 4, u"Seconds left", text);
+  Figure(dc, 4, u"Average time left", text);
   wsprintfW(text, u"%d", s.timeOuts);
   Figure(dc, 5, u"Rows timed out", text);
 
@@ -129,7 +127,7 @@ void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatis
   const int longest = width - BAR_LEFT - COUNT_WIDTH;
   for (int bar = 0; bar < BAR_COUNT; ++bar) {
     const int y = BARS_Y + bar * BAR_STEP;
-    Text(dc, MARGIN + 2, y - 2, bar < GUESS_ROWS ? (wsprintfW(text, u"%d", bar + 1), text) : u"x",
+    Text(dc, MARGIN + 2, y - 3, bar < GUESS_ROWS ? (wsprintfW(text, u"%d", bar + 1), text) : u"x",
          CLR_WHITE);
     const int length = counts[bar] * longest / most;
     const int marked = lastGame[bar] * longest / most;
@@ -144,6 +142,6 @@ void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatis
     } else {
       wsprintfW(text, u"%d", counts[bar]);
     }
-    Text(dc, whole.right + 4, y - 2, text, CLR_WHITE);
+    Text(dc, whole.right + 4, y - 3, text, CLR_WHITE);
   }
 }

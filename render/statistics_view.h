@@ -5,9 +5,6 @@
 #include "platform/include/types.h"
 #include "store/history.h"
 
-// Where the controls of the screen may stand: below the chart.
-int StatisticsControlsTop();
-
 // Draws the whole screen of the level into the rectangle: title, figures,
 // then the chart with the last game's words marked.
 void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatistics& stats);

@@ -135,12 +135,22 @@ void OnStatistics(HWND window) {
   }
 }
 
-// Ctrl+C on the screens after a game: its result goes to the clipboard.
+// Ctrl+C on the screens after a game (its game-over banner, the empty board,
+// the high scores): its result goes to the clipboard; the
+// history's last game before any game of this run has ended.
 void OnCopyResult(HWND window) {
-  const bool gameOver = (GameState.phase == Result && GameState.phaseAfterResult == Idle) ||
-                        GameState.phase == Idle;
-  if (gameOver && !GameBeingRecorded() && LastFinishedGame.level != 0) {
+  const bool gameOver =
+      (GameState.phase == Result && GameState.phaseAfterResult == Idle) || NoGameRunning();
+  if (!gameOver || GameBeingRecorded()) {
+    return;
+  }
+  if (LastFinishedGame.level != 0) {
     CopyResultToClipboard(window, LastFinishedGame);
+    return;
+  }
+  ReadHistoryStatistics();
+  if (Statistics.hasLastGame) {
+    CopyResultToClipboard(window, Statistics.lastGame);
   }
 }
 

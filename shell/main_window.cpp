@@ -20,8 +20,8 @@
 #include "resources/resource_ids.h"
 #include "shell/commands.h"
 #include "shell/shell_fields.h"
-#include "store/options.h"
 #include "store/history.h"
+#include "store/options.h"
 #include "store/settings.h"
 
 namespace {

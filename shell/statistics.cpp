@@ -36,8 +36,8 @@ void AskAndReset(HWND dialog) {
   LevelName(shownLevel, name, 16);
   WCHAR question[128];
   wsprintfW(question, u"Reset the %s statistics?\nThe games stay in the history file.", name);
-  if (MessageBoxW(dialog, question, CAPTION_STATISTICS, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
-      IDYES) {
+  if (MessageBoxW(dialog, question, CAPTION_STATISTICS,
+                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
     return;
   }
   if (ResetLevelStatistics(dialog, shownLevel)) {
@@ -49,7 +49,7 @@ void AskAndReset(HWND dialog) {
 }  // namespace
 
 bool CopyResultToClipboard(HWND window, const GameHistoryEntry& game) {
-  const ResultMarks marks = shareTextOnly                       ? MARKS_TEXT_ONLY
+  const ResultMarks marks = shareTextOnly                    ? MARKS_TEXT_ONLY
                             : OptionOn(OPTION_HIGH_CONTRAST) ? MARKS_HIGH_CONTRAST
                                                              : MARKS_DESIGN;
   const int length = FormatGameResult(game, marks, resultText, RESULT_TEXT_SIZE);
@@ -87,8 +87,8 @@ INT_PTR StatisticsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       ReadHistoryStatistics();
       SendDlgItemMessageW(dialog, CTL_STATS_TEXT_ONLY, BM_SETCHECK,
                           shareTextOnly ? BST_CHECKED : BST_UNCHECKED, 0);
-      ShowLevel(dialog, GameState.level >= Novice && GameState.level <= Expert ? GameState.level
-                                                                              : Novice);
+      ShowLevel(dialog,
+                GameState.level >= Novice && GameState.level <= Expert ? GameState.level : Novice);
       return TRUE;
     }
     case WM_PAINT: {

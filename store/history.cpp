@@ -155,9 +155,9 @@ bool TakeWhen(Cursor& c, SYSTEMTIME& when) {
   int minute = 0;
   int second = 0;
   const bool ok = TakeNumber(c, year, 4) && Take(c, '-') && TakeNumber(c, month, 2) &&
-                  Take(c, '-') && TakeNumber(c, day, 2) && Take(c, 'T') &&
-                  TakeNumber(c, hour, 2) && Take(c, ':') && TakeNumber(c, minute, 2) &&
-                  Take(c, ':') && TakeNumber(c, second, 2) && AtEnd(c);
+                  Take(c, '-') && TakeNumber(c, day, 2) && Take(c, 'T') && TakeNumber(c, hour, 2) &&
+                  Take(c, ':') && TakeNumber(c, minute, 2) && Take(c, ':') &&
+                  TakeNumber(c, second, 2) && AtEnd(c);
   if (!ok || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
       second > 60) {
     return false;
@@ -256,6 +256,8 @@ void CopyGame(GameHistoryEntry& to, const GameHistoryEntry& from) {
 }
 
 void Accumulate(const GameHistoryEntry& game) {
+  Statistics.hasLastGame = true;
+  CopyGame(Statistics.lastGame, game);
   if (game.level < Novice || game.level > Expert) {
     return;  // kept in the file, counted at no level
   }
@@ -285,7 +287,8 @@ void Accumulate(const GameHistoryEntry& game) {
 
 void ReportDamagedLine(int number) {
   WCHAR text[128];
-  wsprintfW(text, u"Tirvo: line %d of the game history is damaged; it is skipped and kept in the file",
+  wsprintfW(text,
+            u"Tirvo: line %d of the game history is damaged; it is skipped and kept in the file",
             number);
   OutputDebugStringW(text);
 }
@@ -320,8 +323,8 @@ void ReadLine(const char* bytes, int length, bool overlong, int number) {
     SYSTEMTIME ignored{};
     Cursor field = TakeToken(c);
     int level = 0;
-    understood = TakeWhen(when, ignored) && TakeWord(field, "level=") &&
-                 TakeNumber(field, level) && AtEnd(field);
+    understood = TakeWhen(when, ignored) && TakeWord(field, "level=") && TakeNumber(field, level) &&
+                 AtEnd(field);
     if (understood && level >= Novice && level <= Expert) {
       Statistics.levels[level - 1] = LevelStatistics{};
     }
@@ -342,8 +345,8 @@ void ReadLine(const char* bytes, int length, bool overlong, int number) {
 bool AppendToHistory(const char* text, int length) {
   HANDLE source = CreateFileW(HISTORY_PATH, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  HANDLE target = CreateFileW(HISTORY_PATH, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE target = CreateFileW(HISTORY_PATH, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (target == INVALID_HANDLE_VALUE) {
     CloseHandle(source);
     return false;

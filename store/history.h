@@ -75,6 +75,8 @@ struct HistoryStatistics {
   int damagedLines;  // skipped, and kept in the file
   int unknownLines;  // of a later version, kept in the file
   bool readFailed;   // the file is there but could not be read to its end
+  bool hasLastGame;  // the file's last game, at any level
+  GameHistoryEntry lastGame;
 };
 
 // What the last read of the history found.

@@ -75,7 +75,7 @@ int FormatGameResult(const GameHistoryEntry& game, ResultMarks marks, LPWSTR buf
       for (int row = 0; row < failedRows; ++row) {
         Put(text, squares.failed);
       }
-      Put(text, word.outcome == WORD_FOUND       ? squares.found
+      Put(text, word.outcome == WORD_FOUND        ? squares.found
                 : word.outcome == WORD_UNFINISHED ? squares.open
                                                   : u"");
       Put(text, u" ");

@@ -49,8 +49,8 @@ DWORD BootClockMilliseconds();
 // A date and a time of day where the player is.
 struct LocalDateTime {
   int year = 0;
-  int month = 0;  // 1 to 12
-  int day = 0;    // 1 to 31
+  int month = 0;    // 1 to 12
+  int day = 0;      // 1 to 31
   int weekday = 0;  // 0 Sunday to 6 Saturday
   int hour = 0;
   int minute = 0;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -58,8 +58,7 @@ struct Driver::Shared : platform::EventSource,
     when.tm_hour = kWallClockStart.hour;
     when.tm_min = kWallClockStart.minute;
     when.tm_sec = kWallClockStart.second;
-    const std::time_t seconds =
-        timegm(&when) + static_cast<std::time_t>((now - clockStart) / 1000);
+    const std::time_t seconds = timegm(&when) + static_cast<std::time_t>((now - clockStart) / 1000);
     gmtime_r(&seconds, &when);
     platform::LocalDateTime local;
     local.year = when.tm_year + 1900;

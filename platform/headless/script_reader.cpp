@@ -27,8 +27,8 @@ const std::map<std::string, KeyName>& KeyNames() {
       {"Down", {VK_DOWN, false, false}},     {"Left", {VK_LEFT, false, false}},
       {"Right", {VK_RIGHT, false, false}},   {"F1", {VK_F1, false, false}},
       {"Ctrl+A", {'A', true, false}},        {"Ctrl+Q", {'Q', true, false}},
-      {"Ctrl+C", {'C', true, false}},
-      {"Alt+G", {'G', false, true}},         {"Alt+O", {'O', false, true}},
+      {"Ctrl+C", {'C', true, false}},        {"Alt+G", {'G', false, true}},
+      {"Alt+O", {'O', false, true}},
   };
   return names;
 }

@@ -16,9 +16,9 @@ DWORD GetTickCount();
 // A date and a time of day.
 struct SYSTEMTIME {
   WORD wYear;
-  WORD wMonth;  // 1 to 12
+  WORD wMonth;      // 1 to 12
   WORD wDayOfWeek;  // 0 Sunday to 6 Saturday
-  WORD wDay;  // 1 to 31
+  WORD wDay;        // 1 to 31
   WORD wHour;
   WORD wMinute;
   WORD wSecond;

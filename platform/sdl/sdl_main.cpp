@@ -14,8 +14,8 @@
 
 #include "platform/core/backend.h"
 #include "platform/sdl/command_line.h"
-#include "platform/sdl/desktop_clipboard.h"
 #include "platform/sdl/desktop_audio.h"
+#include "platform/sdl/desktop_clipboard.h"
 #include "platform/sdl/desktop_window.h"
 
 namespace {

@@ -40,7 +40,7 @@ mergeInto(LibraryManager.library, {
         if (!m) return null;
         // Only the game's own shortcuts are taken from the browser.
         var letter = m[1].toLowerCase();
-        if (event.ctrlKey && !event.altKey && letter !== 'a' && letter !== 'q') return null;
+        if (event.ctrlKey && !event.altKey && 'acq'.indexOf(letter) < 0) return null;
         return { code: letter.charCodeAt(0), shift: event.shiftKey };
       }
       if (event.key.length !== 1) return null;
@@ -149,6 +149,31 @@ mergeInto(LibraryManager.library, {
       TIRVO.persist().then(function() { location.reload(); });
     },
 
+    // A game's result: the device's share sheet where it has one (phones),
+    // else the clipboard, else a box on the page with the text selected.
+    share: function(text) {
+      Module['tirvoShared'] = text;
+      var box = function() {
+        var area = document.getElementById('result-text');
+        if (!area) return;
+        area.value = text;
+        area.hidden = false;
+        area.focus();
+        area.select();
+      };
+      var copy = function() {
+        if (!navigator.clipboard || !navigator.clipboard.writeText) return box();
+        navigator.clipboard.writeText(text).then(function() { Module['tirvoCopied'] = text; }, box);
+      };
+      if (navigator.share && (!navigator.canShare || navigator.canShare({ text: text }))) {
+        navigator.share({ text: text }).catch(function(error) {
+          if (!error || error.name !== 'AbortError') copy();
+        });
+      } else {
+        copy();
+      }
+    },
+
     listen: function() {
       var canvas = TIRVO.canvas = document.getElementById('screen');
       TIRVO.context = canvas.getContext('2d', { alpha: false });
@@ -192,6 +217,11 @@ mergeInto(LibraryManager.library, {
           file.arrayBuffer().then(function(buffer) { TIRVO.useWords(new Uint8Array(buffer)); });
         });
       }
+      // Share result: as Ctrl+C, the result of the game that has ended.
+      var share = document.getElementById('share-result');
+      if (share) share.addEventListener('click', function() {
+        TIRVO.push([0, 99, 0, 1, 0, 0, 0]);
+      });
       var shipped = document.getElementById('shipped-words');
       if (shipped) shipped.addEventListener('click', function() { TIRVO.useWords(null); });
       // Every whole write of the player's folder (the game writes a file
@@ -299,6 +329,11 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       });
     });
+  },
+
+  tirvo_share__deps: ['$TIRVO'],
+  tirvo_share: function(text) {
+    TIRVO.share(UTF8ToString(text));
   },
 
   tirvo_ended: function(code) {

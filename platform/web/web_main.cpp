@@ -29,6 +29,8 @@ void tirvo_open_page(const char* url);
 // Mounts the player's folder from the browser's storage; sleeps until it is read.
 void tirvo_load_storage();
 void tirvo_ended(int code);
+// Hands a game's result to the page to share (share sheet, clipboard or a box).
+void tirvo_share(const char* text);
 }
 
 namespace {
@@ -176,6 +178,15 @@ class PageLauncher : public platform::Launcher {
   }
 };
 
+// The clipboard is the page's: it shares the text as the browser allows.
+class PageClipboard : public platform::Clipboard {
+ public:
+  bool SetText(const std::u16string& text) override {
+    tirvo_share(platform::ToUtf8(text).c_str());
+    return true;
+  }
+};
+
 }  // namespace
 
 int main() {
@@ -191,11 +202,13 @@ int main() {
   Page page;
   PageAudio audio;
   PageLauncher launcher;
+  PageClipboard clipboard;
   // A tab is no desktop: no other start of the game is ever found.
   char program[] = "tirvo";
   char* arguments[] = {program, nullptr};
   const int code = platform::RunGameWith(
-      platform::Backend{&page, &page, &audio, &launcher, nullptr, nullptr}, 1, arguments);
+      platform::Backend{&page, &page, &audio, &launcher, nullptr, nullptr, &clipboard}, 1,
+      arguments);
   tirvo_ended(code);
   return code;
 }

@@ -20,9 +20,7 @@ HLOCAL LocalAlloc(UINT flags, UINT bytes) {
   return address;
 }
 
-HLOCAL LocalFree(HLOCAL memory) {
-  return Sys().localMemory.erase(memory) != 0 ? nullptr : memory;
-}
+HLOCAL LocalFree(HLOCAL memory) { return Sys().localMemory.erase(memory) != 0 ? nullptr : memory; }
 
 BOOL OpenClipboard(HWND) {
   if (Sys().clipboardOpen) {

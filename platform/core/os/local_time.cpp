@@ -11,10 +11,10 @@ void GetLocalTime(SYSTEMTIME* time) {
   platform::EventSource* events = platform::CurrentBackend().events;
   const platform::LocalDateTime now =
       events != nullptr ? events->LocalTime() : platform::DesktopLocalTime();
-  *time = SYSTEMTIME{static_cast<WORD>(now.year),   static_cast<WORD>(now.month),
+  *time = SYSTEMTIME{static_cast<WORD>(now.year),    static_cast<WORD>(now.month),
                      static_cast<WORD>(now.weekday), static_cast<WORD>(now.day),
-                     static_cast<WORD>(now.hour),   static_cast<WORD>(now.minute),
-                     static_cast<WORD>(now.second), 0};
+                     static_cast<WORD>(now.hour),    static_cast<WORD>(now.minute),
+                     static_cast<WORD>(now.second),  0};
 }
 
 namespace platform {
