@@ -156,8 +156,8 @@ TEST(Share, CtrlCAfterTheGameCopiesItsResultWithoutALetter) {
   MissWord(game);
   game.driver().Key(VK_RETURN);
   MissWord(game);
+  ASSERT_TRUE(game.driver().Press(u"OK"));  // the new high score
   ASSERT_EQ(GameState.phaseAfterResult, Idle);
-  game.driver().Press(u"OK");  // the new high score
   game.NewEffects();
   game.driver().Key('C', true);
   const std::u16string design =
