@@ -8,7 +8,7 @@ constexpr WORD ICON_MAIN = 101;
 constexpr WORD MENU_MAIN = 102;  // the menu, and the menu bar description
 constexpr WORD ACCEL_MAIN = 3;
 // Keys of the additions beyond the design's, in a table of their own.
-constexpr WORD ACCEL_EXTRA = 4;
+constexpr WORD ACCEL_EXTRA = 109;
 constexpr WORD DLG_ABOUT = 103;
 constexpr WORD DLG_SETTINGS = 106;
 constexpr WORD DLG_MORE_OPTIONS = 107;
