@@ -1,5 +1,5 @@
 # Convenience entry points. Each target installs missing Debian packages first.
-.PHONY: all deps configure build game run test sanitize fuzz check-layers format check-format bench-desktop install deb clean web serve-web test-web
+.PHONY: all deps configure build game run test sanitize tsan tidy fuzz check-layers format check-format bench-desktop install deb clean web serve-web test-web
 
 # Where `make install` puts the game; DESTDIR, when set, is put before it.
 PREFIX ?= /usr/local
@@ -30,6 +30,19 @@ sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+# The tests under ThreadSanitizer: the game's helper threads (the font
+# preparation, the instance socket's listener, SDL's audio) against the
+# program thread. Fails on any report.
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan
+	ctest --preset tsan
+
+# clang-tidy over every file the default build compiles, with the checks of
+# .clang-tidy; fails on any finding.
+tidy: configure
+	@scripts/check-tidy build
 
 # The game against a bare SDL window in a virtual X server (takes minutes).
 bench-desktop: build

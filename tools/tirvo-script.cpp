@@ -16,6 +16,7 @@
 #include "platform/headless/driver.h"
 #include "platform/headless/script_reader.h"
 #include "store/history.h"
+#include "tests/support/game_start.h"
 
 namespace {
 
@@ -137,11 +138,6 @@ void PrintStatistics(headless::Driver& driver) {
   }
 }
 
-int RunTirvo() {
-  GameState = GameRecord{};
-  return platform::RunGame(nullptr);
-}
-
 void FlushTrace(headless::Driver& driver) {
   for (const std::string& line : driver.TakeTrace()) {
     std::printf("%s\n", line.c_str());
@@ -226,7 +222,7 @@ std::optional<std::string> RunStep(headless::Driver& driver, const headless::Scr
 // Runs the game and the script's lines against it, printing the trace as it
 // goes; stops at the first line that is refused or can't be carried out.
 int RunScript(std::istream& script) {
-  headless::Driver driver(RunTirvo);
+  headless::Driver driver(testing_support::StartGame);
   FlushTrace(driver);
   std::string line;
   int lineNumber = 0;

@@ -1,8 +1,9 @@
 // The contract between the platform core and a backend (a real window over
-// SDL, or the headless test backend): the services a backend gives the core,
-// split by service, each small; then what the core offers a backend to start
-// the game with and to build its services from. A backend includes this and
-// platform/include alone (scripts/check-layers holds it to that).
+// SDL, the browser page, or the headless test backend): the services a
+// backend gives the core, split by service, each small; then what the core
+// offers a backend to start the game with and to build its services from. A
+// backend includes this and platform/include alone (scripts/check-layers
+// holds it to that).
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,9 @@ using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT periodMs, TIMERPROC procedure);
 // Stops a timer at once: no tick of it is delivered afterwards.
 BOOL KillTimer(HWND window, UINT_PTR id);
-// Milliseconds since the platform started.
+// Milliseconds since the machine started (the boot clock, which goes on
+// counting while the machine sleeps), wrapping after 49.7 days; on the
+// headless backend, its virtual clock.
 DWORD GetTickCount();
 
 // A date and a time of day.

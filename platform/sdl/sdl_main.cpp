@@ -70,7 +70,7 @@ bool OnADesktop() {
          (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
-int RunGame(int argc, char** argv) {
+int RunInDesktopWindow(int argc, char** argv) {
   sdl::DesktopWindow window;
   if (std::string error; !window.Open(&error)) {
     return CannotOpenWindow(error);
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   composeTable.PutBack();
-  const int code = RunGame(argc, argv);
+  const int code = RunInDesktopWindow(argc, argv);
   SDL_Quit();
   return code;
 }

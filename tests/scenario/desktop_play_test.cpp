@@ -71,6 +71,9 @@ struct HelpCase {
   const char16_t* dismiss;  // the button that closes it afterwards
 };
 
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const HelpCase& c, std::ostream* os) { *os << c.name; }
+
 class HelpUnderABox : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(HelpUnderABox, F1StartsTheHelpViewer) {

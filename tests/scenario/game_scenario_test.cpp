@@ -251,6 +251,9 @@ struct SettingsCase {
   int limit;
 };
 
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingsDialog : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(SettingsDialog, ChoosesTheLevelAndStoresItOnOkOrDone) {
@@ -408,6 +411,9 @@ struct CommandCase {
   const char16_t* close;  // the button that closes it
   bool holdsClock;        // timer kill before the box, timer set after it
 };
+
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandsByPhase : public ::testing::TestWithParam<CommandCase> {};
 

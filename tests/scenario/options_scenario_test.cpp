@@ -75,6 +75,9 @@ struct OptionCase {
   GameOption option;
 };
 
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
 const OptionCase kOptionCases[] = {
     {u"High-contrast marks", "high-contrast-marks", OPTION_HIGH_CONTRAST},
     {u"Colour the keyboard", "colour-keyboard", OPTION_COLOUR_KEYBOARD},
@@ -168,6 +171,9 @@ struct StoredCase {
   std::string after;             // the file once Pause when I leave is ticked
 };
 
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.what; }
+
 class StoredFile : public testing::TestWithParam<StoredCase> {};
 
 TEST_P(StoredFile, KeepsOtherLinesAndTakesADamagedFileAsAllOff) {
@@ -243,6 +249,9 @@ struct LeaveCase {
   void (*before)(GameSession& game);
   bool pauses;
 };
+
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.what; }
 
 void RunningRow(GameSession& game) {
   game.StartFromWelcome();

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "engine/game_state.h"
 #include "platform/core/system.h"
 #include "platform/include/window.h"
+#include "tests/support/game_start.h"
 
 namespace testing_support {
 
@@ -29,15 +29,6 @@ std::string SettingsOf(int novice, int player, int pro, int expert, int level, i
   return bytes;
 }
 
-namespace {
-
-int RunGame() {
-  GameState = GameRecord{};
-  return WinMain(platform::ProgramInstance(), nullptr, nullptr, SW_SHOW);
-}
-
-}  // namespace
-
 GameSession::GameSession(const std::vector<std::string>& words, const std::string* settings) {
   if (!words.empty()) {
     home_.WriteGameFile("tirvowords.txt", WordListOf(words));
@@ -45,13 +36,13 @@ GameSession::GameSession(const std::vector<std::string>& words, const std::strin
   if (settings != nullptr) {
     home_.WriteGameFile("tirvo.ini", *settings);
   }
-  driver_ = std::make_unique<headless::Driver>(RunGame);
+  driver_ = std::make_unique<headless::Driver>(StartGame);
 }
 
 GameSession::GameSession(WithoutWordList) {
   headless::DriverOptions options;
   options.dataFolder = home_.InstalledData();  // an empty folder
-  driver_ = std::make_unique<headless::Driver>(RunGame, options);
+  driver_ = std::make_unique<headless::Driver>(StartGame, options);
 }
 
 GameSession::GameSession(const Launch& launch) {
@@ -63,13 +54,13 @@ GameSession::GameSession(const Launch& launch) {
     options.dataFolder = home_.InstalledData();  // an empty folder
   }
   options.clockStart = launch.tickCount;
-  driver_ = std::make_unique<headless::Driver>(RunGame, options);
+  driver_ = std::make_unique<headless::Driver>(StartGame, options);
 }
 
 void GameSession::Restart() {
   driver_.reset();
   seen_ = 0;
-  driver_ = std::make_unique<headless::Driver>(RunGame);
+  driver_ = std::make_unique<headless::Driver>(StartGame);
 }
 
 void GameSession::StartFromWelcome() { driver_->Press(u"Yes"); }

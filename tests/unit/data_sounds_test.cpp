@@ -189,13 +189,16 @@ TEST(GeneratedSounds, AreAllAboutEquallyLoud) {
   EXPECT_LE(loudest - quietest, 3.0) << "RMS levels in dBFS:" << levels;
 }
 
-// The horn and the "ow" are voices: nothing of them lies above 6 kHz, where
-// their top harmonics used to buzz.
+// The horn, the "ow" and the foghorn are voices: their harmonics fade out
+// by 5 kHz, so nothing of them lies above it, where a top would buzz.
 TEST(GeneratedSounds, VoicesHaveNoHarshTop) {
-  for (const char* name : {"ahooga.wav", "ow.wav"}) {
+  for (const char* name : {"ahooga.wav", "ow.wav", "fogblast.wav"}) {
     const WavFile wav = LoadSound(name);
     ASSERT_GT(wav.samples.size(), 4096u) << name;
-    EXPECT_LT(EnergyAboveDb(wav.samples, wav.sampleRate, 6000.0), -60.0) << name;
+    const double above = EnergyAboveDb(wav.samples, wav.sampleRate, 5000.0);
+    const std::string sound = name;
+    RecordProperty(sound.substr(0, sound.find('.')) + "_db_above_5khz", std::to_string(above));
+    EXPECT_LT(above, -60.0) << name;
   }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/include/drawing.h"
 #include "platform/include/shell.h"
 #include "platform/include/window.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -176,7 +176,8 @@ TEST(PngWriterTest, WritesTheSurfaceAsRgb) {
   surface.SetPixel(0, 0, 0xFF0000);
   surface.SetPixel(1, 0, 0x00FF00);
   surface.SetPixel(2, 1, 0x0102FE);
-  const std::string path = ::testing::TempDir() + "/tirvo-png-writer-test.png";
+  const testing_support::TempHome home;  // a folder of this test's own, removed after it
+  const std::string path = home.DataHome() + "/written.png";
   ASSERT_TRUE(headless::WritePng(surface, path));
 
   png_image image{};
@@ -189,7 +190,6 @@ TEST(PngWriterTest, WritesTheSurfaceAsRgb) {
   EXPECT_EQ(image.height, 2u);
   EXPECT_EQ(rgb, (std::vector<png_byte>{255, 0, 0, 0, 255, 0, 0, 0, 0,  //
                                         0, 0, 0, 0, 0, 0, 1, 2, 254}));
-  std::remove(path.c_str());
   EXPECT_FALSE(headless::WritePng(surface, "/nonexistent-folder/x.png"));
 }
 

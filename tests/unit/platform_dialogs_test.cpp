@@ -19,6 +19,7 @@
 #include "platform/include/shell.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -301,6 +302,9 @@ struct KeyCase {
   int checked;                // the radio button of the first group then checked, 0: none
 };
 
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class DialogKeyTest : public DialogTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(DialogKeyTest, KeysMoveTheFocusAndPressButtons) {
@@ -351,7 +355,7 @@ TEST_F(DialogTest, FullScreenDialogWithDoneButton) {
     white += screen.Pixel(x, centre->y) == 0xFFFFFF ? 1 : 0;
   }
   EXPECT_GE(white, 2);
-  driver.SaveScreenshot("/tmp/tirvo-dialog-full-screen.png");
+  EXPECT_TRUE(testing_support::SaveScreenshotIfAsked(driver, "dialog-full-screen.png"));
 
   ASSERT_TRUE(driver.Press(u"ok"));
   EXPECT_EQ(record.commands, (std::vector<int>{IDOK}));
@@ -370,7 +374,8 @@ TEST_F(DialogTest, NoDoneButtonUnlessTheDialogAsks) {
 }
 
 TEST_F(DialogTest, GameDialogsFillTheScreenAndCloseWithDone) {
-  // Also leaves screenshots to look at while working on the look.
+  // Also leaves screenshots to look at while working on the look (under
+  // $TIRVO_SCREENSHOT_DIR, when the run names one).
   for (WORD number : {WORD{103}, WORD{106}}) {
     record = Record{};
     record.shellFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
@@ -381,7 +386,8 @@ TEST_F(DialogTest, GameDialogsFillTheScreenAndCloseWithDone) {
     if (number == 106) {
       driver.Call([] { CheckRadioButton(record.dialog, 1010, 1013, 1011); });
     }
-    driver.SaveScreenshot("/tmp/tirvo-dialog-" + std::to_string(number) + ".png");
+    EXPECT_TRUE(testing_support::SaveScreenshotIfAsked(
+        driver, "dialog-" + std::to_string(number) + ".png"));
     ASSERT_TRUE(driver.Press(u"ok"));
     EXPECT_TRUE(closed);
   }

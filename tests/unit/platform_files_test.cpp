@@ -135,6 +135,9 @@ struct FaultCase {
   bool writeFails;
 };
 
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveFaultTest : public FilesTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(SaveFaultTest, AFailedSaveLeavesThePreviousFileAsItWas) {

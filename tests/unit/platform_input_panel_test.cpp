@@ -13,6 +13,7 @@
 #include "platform/include/dialogs.h"
 #include "platform/include/shell.h"
 #include "platform/include/window.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(InputPanelTest, RaisedPanelStandsAboveTheMenuBar) {
   ASSERT_NE(panel, seen.main);
   EXPECT_EQ(testing_support::WindowEdges(panel), (std::array<LONG, 4>{0, 214, 240, 294}));
   EXPECT_EQ(GetActiveWindow(), seen.main);
-  driver.SaveScreenshot("/tmp/tirvo-input-panel.png");
+  EXPECT_TRUE(testing_support::SaveScreenshotIfAsked(driver, "input-panel.png"));
 }
 
 TEST_F(InputPanelTest, TapsTypeIntoTheMainWindowWithoutTakingTheFocus) {

@@ -15,6 +15,7 @@
 #include "platform/include/resources.h"
 #include "platform/include/shell.h"
 #include "platform/include/window.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST_F(MenuBarTest, ATapOpensThePopupUpwardsAfterTellingTheOwner) {
   EXPECT_LT(popup.top, 294);
   EXPECT_LE(popup.left, Button(u"Options").x);
   EXPECT_EQ(GetActiveWindow(), seen.main);
-  driver.SaveScreenshot("/tmp/tirvo-menu-options.png");
+  EXPECT_TRUE(testing_support::SaveScreenshotIfAsked(driver, "menu-options.png"));
 
   const POINT scores = Item(u"Scores");
   EXPECT_TRUE(scores.y > popup.top && scores.y < popup.bottom);
@@ -190,6 +191,9 @@ struct KeyboardCase {
   std::vector<std::pair<WORD, bool>> keys;  // key, with Alt
   std::vector<std::string> events;
 };
+
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const KeyboardCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuKeyboardTest : public MenuBarTest, public ::testing::WithParamInterface<KeyboardCase> {};
 
@@ -299,6 +303,11 @@ struct StringCase {
   std::u16string text;
   int length;
 };
+
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const StringCase& c, std::ostream* os) {
+  *os << "string" << c.id << "-into-" << c.size;
+}
 
 class LoadStringTest : public ::testing::TestWithParam<StringCase> {};
 

@@ -191,6 +191,9 @@ struct BoxCase {
   const char* answer;
 };
 
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
 class MessageBoxTest : public MessagesTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(MessageBoxTest, AnswersByKeyOrButton) {
@@ -241,6 +244,9 @@ struct BoxKeysCase {
   std::vector<std::pair<WORD, bool>> keys;  // key, with Shift
   int expected;
 };
+
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const BoxKeysCase& c, std::ostream* os) { *os << c.name; }
 
 class BoxKeysTest : public MessagesTest, public ::testing::WithParamInterface<BoxKeysCase> {};
 

@@ -15,6 +15,9 @@ struct Conversion {
   std::string utf8;
 };
 
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const Conversion& c, std::ostream* os) { *os << c.name; }
+
 class ConversionTest : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(ConversionTest, GoesBothWaysWithoutLoss) {
@@ -48,6 +51,9 @@ struct Label {
   std::u16string plain;
   std::size_t letter;
 };
+
+// Its name in the test list and in failures, not the row's bytes.
+void PrintTo(const Label& c, std::ostream* os) { *os << c.name; }
 
 class MnemonicTest : public ::testing::TestWithParam<Label> {};
 
