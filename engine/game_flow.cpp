@@ -10,6 +10,7 @@
 #include "platform/include/text.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
+#include "store/history.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void StartNewGame(HWND window) {
   if (GameState.phase != Boot) {
     KillTimer(window, ROW_TIMER_ID);
   }
+  FinishGameHistory(window, END_NEW);
+  BeginGameHistory();
   GameState.bannerShown = 0;
   GameState.quickRepaint = 0;
   GameState.gameNumber = 1;

@@ -17,3 +17,4 @@ inline constexpr LPCWSTR CAPTION_FILE_READ_ERROR = u" File Read Error";
 inline constexpr LPCWSTR TEXT_SETTINGS_WRITE_ERROR = u"Error writing .ini file";
 inline constexpr LPCWSTR CAPTION_FILE_WRITE_ERROR = u" File Write Error";
 inline constexpr LPCWSTR TEXT_OPTIONS_WRITE_ERROR = u"Error writing options file";
+inline constexpr LPCWSTR TEXT_HISTORY_WRITE_ERROR = u"Error writing game history file";

@@ -8,6 +8,7 @@
 #include "engine/sounds.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/timer.h"
+#include "store/history.h"
 #include "store/settings.h"
 
 namespace {
@@ -71,9 +72,11 @@ void JudgeRow(HWND window) {
   // quickRepaint arrives set only from the countdown: the row ran out of time.
   if (GameState.quickRepaint != 0) {
     GameState.lives -= 1;
+    NoteRowTimedOut();
   }
   const int livesLeft = GameState.lives;
   if (livesLeft == 0) {
+    NoteWordEnded(WORD_MISSED, GameState.currentRow, 0);
     EndGame(window);  // the row is not judged
     return;
   }
@@ -87,6 +90,7 @@ void JudgeRow(HWND window) {
     for (int row = 1; row < GameState.rowCount; ++row) {
       GameState.score += GameState.rowSeconds[row];
     }
+    NoteWordEnded(WORD_FOUND, GameState.currentRow, GameState.rowSeconds[GameState.currentRow]);
     GameState.currentRow = GameState.rowCount;
     PlayGameSound(SOUND_CHIMES);
     ShowResult(window, TEXT_WORD_SOLVED, CLR_GREEN, GameState.phase);
@@ -103,6 +107,7 @@ void JudgeRow(HWND window) {
   }
 
   // The last row failed: the word costs a life, on top of any time-out.
+  NoteWordEnded(WORD_MISSED, GameState.rowCount - 1, GameState.rowSeconds[GameState.rowCount - 1]);
   GameState.lives = livesLeft - 1;
   if (GameState.lives == 0) {
     EndGame(window);
@@ -133,6 +138,7 @@ void ShowResult(HWND window, LPCWSTR text, COLORREF color, GamePhase nextPhase) 
   FullRepaint(window);
 
   if (GameState.lives == 0) {
+    FinishGameHistory(window, END_LIVES);
     CheckHighScore(window);
   }
   GameState.phase = Result;

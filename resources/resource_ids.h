@@ -7,9 +7,12 @@
 constexpr WORD ICON_MAIN = 101;
 constexpr WORD MENU_MAIN = 102;  // the menu, and the menu bar description
 constexpr WORD ACCEL_MAIN = 3;
+// Keys of the additions beyond the design's, in a table of their own.
+constexpr WORD ACCEL_EXTRA = 109;
 constexpr WORD DLG_ABOUT = 103;
 constexpr WORD DLG_SETTINGS = 106;
 constexpr WORD DLG_MORE_OPTIONS = 107;
+constexpr WORD DLG_STATISTICS = 108;
 
 // Strings.
 constexpr UINT STR_APP_TITLE = 1;
@@ -30,6 +33,8 @@ constexpr WORD CMD_PAUSE = 40013;
 constexpr WORD CMD_SOUND = 40014;
 constexpr WORD CMD_ABORT = 40015;
 constexpr WORD CMD_MORE_OPTIONS = 40016;
+constexpr WORD CMD_STATISTICS = 40017;
+constexpr WORD CMD_COPY_RESULT = 40018;
 
 // Dialog controls.
 constexpr int CTL_ABOUT_CLOSE = 1001;
@@ -42,6 +47,11 @@ constexpr int CTL_LEVEL_EXPERT = 1013;
 constexpr int CTL_HIGH_CONTRAST = 1020;
 constexpr int CTL_COLOUR_KEYBOARD = 1021;
 constexpr int CTL_PAUSE_WHEN_AWAY = 1022;
+constexpr int CTL_STATS_PREVIOUS = 1030;
+constexpr int CTL_STATS_NEXT = 1031;
+constexpr int CTL_STATS_COPY = 1032;
+constexpr int CTL_STATS_TEXT_ONLY = 1033;
+constexpr int CTL_STATS_RESET = 1034;
 
 // Texts of the maker that the welcome prompt and the About dialog show.
 inline constexpr char16_t MAKER_NAME[] = u"the Tirvo project";

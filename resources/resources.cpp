@@ -26,6 +26,7 @@ const MENUITEMTEMPLATE kOptionsItems[] = {
     {u"S&ound", CMD_SOUND, 0},
     {nullptr, 0, MF_SEPARATOR},
     {u"&More Options...", CMD_MORE_OPTIONS, 0},
+    {u"S&tatistics...", CMD_STATISTICS, 0},
 };
 const MENUPOPUPTEMPLATE kPopups[] = {
     {u"Game", kGameItems, sizeof kGameItems / sizeof kGameItems[0]},
@@ -44,6 +45,14 @@ const WORD kMenuBar[16] = {
 // Flags, key, command, 0; the last entry carries the end-of-table mark.
 const WORD kAccelerators[8] = {
     0x0B, 0x41, CMD_ABOUT, 0, 0x8B, 0x51, CMD_CLOSE, 0,
+};
+
+// Ctrl+C: copy the last game's result.
+const WORD kExtraAccelerators[4] = {
+    0x8B,
+    0x43,
+    CMD_COPY_RESULT,
+    0,
 };
 
 const DLGITEMTEMPLATE kAboutItems[] = {
@@ -131,6 +140,24 @@ const DLGITEMTEMPLATE kMoreOptionsItems[] = {
 const DLGTEMPLATE kMoreOptions = SettingsLikeDialog(
     u"More Options", kMoreOptionsItems, sizeof kMoreOptionsItems / sizeof kMoreOptionsItems[0]);
 
+// The Statistics screen: the game draws the figures and the chart itself;
+// these are its controls, below the chart and either side of the title.
+const DLGITEMTEMPLATE kStatisticsItems[] = {
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 2, 2, 16, 12, CTL_STATS_PREVIOUS,
+     u"BUTTON", u"<"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 118, 2, 16, 12, CTL_STATS_NEXT,
+     u"BUTTON", u">"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 4, 128, 62, 14, CTL_STATS_COPY,
+     u"BUTTON", u"Copy result"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 72, 130, 60, 10,
+     CTL_STATS_TEXT_ONLY, u"BUTTON", u"Text only"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 4, 145, 80, 14, CTL_STATS_RESET,
+     u"BUTTON", u"Reset statistics"},
+};
+
+const DLGTEMPLATE kStatistics = SettingsLikeDialog(
+    u"Statistics", kStatisticsItems, sizeof kStatisticsItems / sizeof kStatisticsItems[0]);
+
 }  // namespace
 
 const ResourceEntry GameResources[] = {
@@ -144,6 +171,9 @@ const ResourceEntry GameResources[] = {
     {RESOURCE_TYPE_DIALOG, DLG_ABOUT, kEnglishUS, &kAbout, sizeof kAbout},
     {RESOURCE_TYPE_DIALOG, DLG_SETTINGS, kEnglishUS, &kSettings, sizeof kSettings},
     {RESOURCE_TYPE_DIALOG, DLG_MORE_OPTIONS, kEnglishUS, &kMoreOptions, sizeof kMoreOptions},
+    {RESOURCE_TYPE_DIALOG, DLG_STATISTICS, kEnglishUS, &kStatistics, sizeof kStatistics},
+    {RESOURCE_TYPE_ACCELERATOR, ACCEL_EXTRA, kEnglishUS, kExtraAccelerators,
+     sizeof kExtraAccelerators},
     {RESOURCE_TYPE_GROUP_ICON, ICON_MAIN, kEnglishUS, &TirvoIconGroup, sizeof TirvoIconGroup},
 };
 

@@ -18,6 +18,8 @@
 #include "resources/resource_ids.h"
 #include "shell/dialog_procs.h"
 #include "shell/shell_fields.h"
+#include "shell/statistics.h"
+#include "store/history.h"
 #include "store/options.h"
 #include "store/settings.h"
 
@@ -120,6 +122,38 @@ void OnMoreOptions(HWND window) {
   }
 }
 
+// The Statistics screen, open in every phase; a running row waits while it
+// is open.
+void OnStatistics(HWND window) {
+  const bool rowRuns = GameState.phase == Playing;
+  if (rowRuns) {
+    StopRowTimer(window);
+  }
+  RunDialog(window, DLG_STATISTICS, StatisticsDlgProc);
+  if (rowRuns && GameState.phase == Playing) {
+    RestartRowTimer(window);
+  }
+}
+
+// Ctrl+C on the screens after a game (its game-over banner, the empty board,
+// the high scores): its result goes to the clipboard; the
+// history's last game before any game of this run has ended.
+void OnCopyResult(HWND window) {
+  const bool gameOver =
+      (GameState.phase == Result && GameState.phaseAfterResult == Idle) || NoGameRunning();
+  if (!gameOver || GameBeingRecorded()) {
+    return;
+  }
+  if (LastFinishedGame.level != 0) {
+    CopyResultToClipboard(window, LastFinishedGame);
+    return;
+  }
+  ReadHistoryStatistics();
+  if (Statistics.hasLastGame) {
+    CopyResultToClipboard(window, Statistics.lastGame);
+  }
+}
+
 void OnSound(HWND window) {
   if (GameState.soundOn != 0) {
     GameState.soundOn = 0;
@@ -137,6 +171,7 @@ void OnAbort(HWND window) {
   const int answer = MessageBoxW(window, u"Sure you wanna ABORT the game?", CAPTION_ABORT,
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
   if (answer == IDYES) {
+    FinishGameHistory(window, END_ABORT);
     GameState.phase = Idle;
     GameState.quickRepaint = 0;
     GameState.bannerShown = 0;
@@ -168,6 +203,7 @@ LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
       FullRepaint(window);
       return 0;
     case CMD_EXIT:
+      FinishGameHistory(window, END_EXIT);
       DeleteBoldFont();
       PostQuitMessage(0);
       return 0;
@@ -182,6 +218,12 @@ LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
       return 0;
     case CMD_MORE_OPTIONS:
       OnMoreOptions(window);
+      return 0;
+    case CMD_STATISTICS:
+      OnStatistics(window);
+      return 0;
+    case CMD_COPY_RESULT:
+      OnCopyResult(window);
       return 0;
     default:
       return DefWindowProcW(window, WM_COMMAND, wParam, lParam);

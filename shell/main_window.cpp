@@ -20,6 +20,7 @@
 #include "resources/resource_ids.h"
 #include "shell/commands.h"
 #include "shell/shell_fields.h"
+#include "store/history.h"
 #include "store/options.h"
 #include "store/settings.h"
 
@@ -41,9 +42,11 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     return 0;
   }
   HACCEL accelerators = LoadAcceleratorsW(hInst, MAKEINTRESOURCEW(ACCEL_MAIN));
+  HACCEL extraAccelerators = LoadAcceleratorsW(hInst, MAKEINTRESOURCEW(ACCEL_EXTRA));
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0)) {
-    if (!TranslateAcceleratorW(message.hwnd, accelerators, &message)) {
+    if (!TranslateAcceleratorW(message.hwnd, accelerators, &message) &&
+        !TranslateAcceleratorW(message.hwnd, extraAccelerators, &message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
@@ -185,6 +188,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       OnCreate(window);
       return 0;
     case WM_DESTROY:
+      FinishGameHistory(window, END_CLOSE);
       DestroyWindow(hwndMenuBar);
       PostQuitMessage(0);
       return 0;

@@ -15,6 +15,7 @@
 #include "engine/game_state.h"
 #include "platform/headless/driver.h"
 #include "platform/headless/script_reader.h"
+#include "store/history.h"
 #include "tests/support/game_start.h"
 
 namespace {
@@ -91,6 +92,52 @@ void PrintState(std::uint64_t now) {
   }
 }
 
+// One line for the history as read, then one for each level.
+void PrintStatistics(headless::Driver& driver) {
+  if (driver.Finished()) {
+    ReadHistoryStatistics();
+  } else {
+    driver.Call([] { ReadHistoryStatistics(); });
+  }
+  const unsigned long long now = driver.Elapsed();
+  std::printf("%llu stats version=%d damaged=%d unknown=%d%s\n", now, Statistics.fileVersion,
+              Statistics.damagedLines, Statistics.unknownLines,
+              Statistics.readFailed ? " read-failed" : "");
+  static const char* const END_NAMES[GAME_END_KINDS] = {"lives", "new",   "abort",
+                                                        "exit",  "close", "other"};
+  for (int level = Novice; level <= Expert; ++level) {
+    const LevelStatistics& s = Statistics.levels[level - 1];
+    WCHAR name[16];
+    LevelName(level, name, 16);
+    std::string rows;
+    for (int row = 0; row < GUESS_ROWS; ++row) {
+      rows += (row ? "," : "") + std::to_string(s.foundOnRow[row]);
+    }
+    std::string ended;
+    for (int end = 0; end < GAME_END_KINDS; ++end) {
+      if (s.endedBy[end] > 0) {
+        ended += std::string(ended.empty() ? "" : ",") + END_NAMES[end] + ":" +
+                 std::to_string(s.endedBy[end]);
+      }
+    }
+    // Averages in tenths, rounded half up, as the screen shows them.
+    auto tenths = [](long long total, int count) {
+      if (count == 0) {
+        return std::string("-");
+      }
+      const long long t = (total * 10 + count / 2) / count;
+      return std::to_string(t / 10) + "." + std::to_string(t % 10);
+    };
+    std::printf(
+        "%llu stats level=%s games=%d words=%d found=%d missed=%d timeouts=%d best=%d "
+        "average=%s streak=%d best-streak=%d seconds=%s rows=%s ended=%s last=%d\n",
+        now, platform::ToUtf8(name).c_str(), s.games, s.words, s.found, s.missed, s.timeOuts,
+        s.bestScore, tenths(s.scoreTotal, s.games).c_str(), s.currentStreak, s.bestStreak,
+        tenths(s.foundSecondsTotal, s.found).c_str(), rows.c_str(),
+        ended.empty() ? "-" : ended.c_str(), s.hasLastGame ? s.lastGame.wordCount : 0);
+  }
+}
+
 void FlushTrace(headless::Driver& driver) {
   for (const std::string& line : driver.TakeTrace()) {
     std::printf("%s\n", line.c_str());
@@ -160,6 +207,13 @@ std::optional<std::string> RunStep(headless::Driver& driver, const headless::Scr
     case Kind::State:
       FlushTrace(driver);
       PrintState(driver.Elapsed());
+      break;
+    case Kind::Stats:
+      FlushTrace(driver);
+      PrintStatistics(driver);
+      break;
+    case Kind::Close:
+      driver.RequestClose();
       break;
   }
   return std::nullopt;

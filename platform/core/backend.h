@@ -53,12 +53,28 @@ struct InputEvent {
 // its random numbers with it, so every launch gets a seed of its own.
 DWORD BootClockMilliseconds();
 
+// A date and a time of day where the player is.
+struct LocalDateTime {
+  int year = 0;
+  int month = 0;    // 1 to 12
+  int day = 0;      // 1 to 31
+  int weekday = 0;  // 0 Sunday to 6 Saturday
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// The desktop's local time now.
+LocalDateTime DesktopLocalTime();
+
 // The clock and the input: the core's message loop waits here.
 class EventSource {
  public:
   virtual ~EventSource() = default;
   // The tick count in milliseconds: a real clock gives BootClockMilliseconds().
   virtual DWORD Now() = 0;
+  // The date and time of day: a real clock gives DesktopLocalTime().
+  virtual LocalDateTime LocalTime() { return DesktopLocalTime(); }
   // Waits for input until the clock reaches the deadline (none: for ever).
   // Returns true with an event, false when the deadline came first.
   virtual bool WaitForInput(InputEvent& event, std::optional<DWORD> deadline) = 0;
@@ -237,6 +253,15 @@ class PosixStorage : public Storage {
   std::string installedFolder_;
 };
 
+// The desktop's clipboard.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  // Puts the text on the clipboard for every program to read; false when the
+  // desktop refused it.
+  virtual bool SetText(const std::u16string& text) = 0;
+};
+
 struct Backend {
   EventSource* events = nullptr;
   Display* display = nullptr;
@@ -245,6 +270,7 @@ struct Backend {
   EffectLog* effects = nullptr;    // may be null: nothing is traced
   Instances* instances = nullptr;  // may be null: every start plays on its own
   Storage* storage = nullptr;      // may be null: the POSIX storage of the desktop
+  Clipboard* clipboard = nullptr;  // may be null: copying fails
 };
 
 // The backend in use; set by the backend's start-up before WinMain runs.

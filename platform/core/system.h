@@ -183,6 +183,10 @@ struct System {
   // The installed data folder a test chose (os/folders.cpp); empty: the one
   // beside the program.
   std::string dataFolder;
+  // Local memory handed out and not given back yet, by its address
+  // (os/clipboard.cpp), and whether the clipboard is open.
+  std::map<const void*, std::unique_ptr<unsigned char[]>> localMemory;
+  bool clipboardOpen = false;
 };
 
 System& Sys();

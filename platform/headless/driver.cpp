@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -28,7 +29,8 @@ struct Driver::Shared : platform::EventSource,
                         platform::Display,
                         platform::Audio,
                         platform::HelpViewer,
-                        platform::EffectLog {
+                        platform::EffectLog,
+                        platform::Clipboard {
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Item> inputs;
@@ -48,7 +50,39 @@ struct Driver::Shared : platform::EventSource,
   platform::Surface presented{platform::kDeviceWidth, platform::kDeviceHeight, 0};
   std::uint64_t pixelsPresented = 0;
   bool helpShown = true;  // whether the help page "opens"
+  std::u16string clipboardText;
+  std::uint64_t clockStart = 0;
   std::thread thread;
+
+  // The wall clock starts at kWallClockStart when the program starts and
+  // moves with the virtual clock, so a script's dates are the same everywhere.
+  platform::LocalDateTime LocalTime() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::tm when{};
+    when.tm_year = kWallClockStart.year - 1900;
+    when.tm_mon = kWallClockStart.month - 1;
+    when.tm_mday = kWallClockStart.day;
+    when.tm_hour = kWallClockStart.hour;
+    when.tm_min = kWallClockStart.minute;
+    when.tm_sec = kWallClockStart.second;
+    const std::time_t seconds = timegm(&when) + static_cast<std::time_t>((now - clockStart) / 1000);
+    gmtime_r(&seconds, &when);
+    platform::LocalDateTime local;
+    local.year = when.tm_year + 1900;
+    local.month = when.tm_mon + 1;
+    local.day = when.tm_mday;
+    local.weekday = when.tm_wday;
+    local.hour = when.tm_hour;
+    local.minute = when.tm_min;
+    local.second = when.tm_sec;
+    return local;
+  }
+
+  bool SetText(const std::u16string& text) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    clipboardText = text;
+    return true;
+  }
 
   DWORD Now() override {
     std::lock_guard<std::mutex> lock(mutex);
@@ -159,8 +193,10 @@ Driver::Driver(std::function<int()> program, DriverOptions options)
   Shared* s = shared_.get();
   s->now = options.clockStart;
   s->target = options.clockStart;
+  s->clockStart = options.clockStart;
   platform::Backend backend{s, s, s, s, s};
   backend.storage = &s->storage;
+  backend.clipboard = s;
   platform::StartFreshRun(backend, options.dataFolder);
   s->thread = std::thread([s, program = std::move(program)] {
     int code = 0;
@@ -377,6 +413,11 @@ std::uint64_t Driver::Elapsed() const {
 std::vector<std::string> Driver::Trace() const {
   std::lock_guard<std::mutex> lock(shared_->mutex);
   return shared_->trace;
+}
+
+std::u16string Driver::ClipboardText() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->clipboardText;
 }
 
 std::vector<std::string> Driver::TakeTrace() {

@@ -26,6 +26,9 @@ struct DriverOptions {
   DWORD clockStart = 0;
 };
 
+// The date and time of day when a program starts on the driver.
+inline constexpr platform::LocalDateTime kWallClockStart{2026, 12, 17, 4, 10, 0, 0};
+
 // The furthest the clock goes: far beyond any game, and short of overflow.
 constexpr std::uint64_t kLongestAdvance = std::uint64_t{1} << 62;
 
@@ -78,6 +81,8 @@ class Driver {
   // Trace lines "MS KIND FIELDS" since the start (or the last TakeTrace).
   std::vector<std::string> Trace() const;
   std::vector<std::string> TakeTrace();
+  // What the program last put on the clipboard.
+  std::u16string ClipboardText() const;
   // The composed device screen, 240 x 320.
   platform::Surface Screen();
   bool SaveScreenshot(const std::string& path);

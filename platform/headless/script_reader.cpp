@@ -27,7 +27,8 @@ const std::map<std::string, KeyName>& KeyNames() {
       {"Down", {VK_DOWN, false, false}},     {"Left", {VK_LEFT, false, false}},
       {"Right", {VK_RIGHT, false, false}},   {"F1", {VK_F1, false, false}},
       {"Ctrl+A", {'A', true, false}},        {"Ctrl+Q", {'Q', true, false}},
-      {"Alt+G", {'G', false, true}},         {"Alt+O", {'O', false, true}},
+      {"Ctrl+C", {'C', true, false}},        {"Alt+G", {'G', false, true}},
+      {"Alt+O", {'O', false, true}},
   };
   return names;
 }
@@ -158,6 +159,10 @@ constexpr ScriptVerb kVerbs[] = {
     {"shot", "FILE", "write the 240 x 320 device screen to FILE as a PNG", ReadShot},
     {"state", "", "print the game record: phase, score, lives, timings and every row",
      ReadBare<ScriptStep::Kind::State>},
+    {"stats", "", "print the statistics of every level, as the game reads its history",
+     ReadBare<ScriptStep::Kind::Stats>},
+    {"close", "", "close the desktop window (the game ends as the player closed it)",
+     ReadBare<ScriptStep::Kind::Close>},
     {"quit", "", "stop the script here; the lines after it are not read",
      ReadBare<ScriptStep::Kind::Quit>},
 };

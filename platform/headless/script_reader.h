@@ -26,6 +26,8 @@ struct ScriptStep {
     Return,
     Shot,
     State,
+    Stats,
+    Close,
     Quit
   };
   Kind kind = Kind::Nothing;

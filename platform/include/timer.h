@@ -14,3 +14,18 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 // counting while the machine sleeps), wrapping after 49.7 days; on the
 // headless backend, its virtual clock.
 DWORD GetTickCount();
+
+// A date and a time of day.
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;      // 1 to 12
+  WORD wDayOfWeek;  // 0 Sunday to 6 Saturday
+  WORD wDay;        // 1 to 31
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+
+// The date and time of day where the player is.
+void GetLocalTime(SYSTEMTIME* time);

@@ -15,6 +15,7 @@
 #include "platform/core/backend.h"
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/desktop_audio.h"
+#include "platform/sdl/desktop_clipboard.h"
 #include "platform/sdl/desktop_window.h"
 
 namespace {
@@ -72,6 +73,7 @@ int RunInDesktopWindow(int argc, char** argv) {
   }
   sdl::DesktopAudio audio;
   DesktopHelp help;
+  sdl::DesktopClipboard clipboard;
   // A raise request of a later start arrives as an SDL event, which the
   // window turns into input.
   const Uint32 raiseEvent = window.RaiseEventType();
@@ -83,7 +85,8 @@ int RunInDesktopWindow(int argc, char** argv) {
       SDL_PushEvent(&event);
     });
     code = platform::RunGameWith(
-        platform::Backend{&window, &window, &audio, &help, nullptr, others.get()}, argc, argv);
+        platform::Backend{&window, &window, &audio, &help, nullptr, others.get(), nullptr, &clipboard},
+        argc, argv);
     if (others->OtherDidNotAnswer()) {
       code = 1;  // a game runs already but could not be brought forward
     }

@@ -33,7 +33,7 @@ mergeInto(LibraryManager.library, {
         // A shortcut names the key, whatever the layout makes it type; only
         // the game's own shortcuts are taken from the browser.
         if (!/^(Key[A-Z]|Digit[0-9])$/.test(event.code)) return false;
-        return !(event.ctrlKey && !event.altKey && event.code !== 'KeyA' && event.code !== 'KeyQ');
+        return !(event.ctrlKey && !event.altKey && ['KeyA', 'KeyC', 'KeyQ'].indexOf(event.code) < 0);
       }
       return event.key.length === 1;
     },
@@ -138,6 +138,31 @@ mergeInto(LibraryManager.library, {
       TIRVO.persist().then(function() { location.reload(); });
     },
 
+    // A game's result: the device's share sheet where it has one (phones),
+    // else the clipboard, else a box on the page with the text selected.
+    share: function(text) {
+      Module['tirvoShared'] = text;
+      var box = function() {
+        var area = document.getElementById('result-text');
+        if (!area) return;
+        area.value = text;
+        area.hidden = false;
+        area.focus();
+        area.select();
+      };
+      var copy = function() {
+        if (!navigator.clipboard || !navigator.clipboard.writeText) return box();
+        navigator.clipboard.writeText(text).then(function() { Module['tirvoCopied'] = text; }, box);
+      };
+      if (navigator.share && (!navigator.canShare || navigator.canShare({ text: text }))) {
+        navigator.share({ text: text }).catch(function(error) {
+          if (!error || error.name !== 'AbortError') copy();
+        });
+      } else {
+        copy();
+      }
+    },
+
     listen: function() {
       var canvas = TIRVO.canvas = document.getElementById('screen');
       canvas.width = TIRVO.width;
@@ -183,6 +208,11 @@ mergeInto(LibraryManager.library, {
           file.arrayBuffer().then(function(buffer) { TIRVO.useWords(new Uint8Array(buffer)); });
         });
       }
+      // Share result: as Ctrl+C, the result of the game that has ended.
+      var share = document.getElementById('share-result');
+      if (share) share.addEventListener('click', function() {
+        TIRVO.input(0, { key: 'c', code: 'KeyC', control: 1 });
+      });
       var shipped = document.getElementById('shipped-words');
       if (shipped) shipped.addEventListener('click', function() { TIRVO.useWords(null); });
       Module['tirvoSaved'] = function() { return TIRVO.syncing || Promise.resolve(); };
@@ -297,6 +327,11 @@ mergeInto(LibraryManager.library, {
   tirvo_persist__deps: ['$TIRVO'],
   tirvo_persist: function() {
     TIRVO.persist();
+  },
+
+  tirvo_share__deps: ['$TIRVO'],
+  tirvo_share: function(text) {
+    TIRVO.share(UTF8ToString(text));
   },
 
   tirvo_ended: function(code) {

@@ -37,6 +37,8 @@ void tirvo_load_storage();
 // Writes the player's folder to the browser's storage (IndexedDB), in the background.
 void tirvo_persist();
 void tirvo_ended(int code);
+// Hands a game's result to the page to share (share sheet, clipboard or a box).
+void tirvo_share(const char* text);
 }
 
 namespace {
@@ -255,6 +257,15 @@ class BrowserStorage : public platform::PosixStorage {
   }
 };
 
+// The clipboard is the page's: it shares the text as the browser allows.
+class PageClipboard : public platform::Clipboard {
+ public:
+  bool SetText(const std::u16string& text) override {
+    tirvo_share(platform::ToUtf8(text).c_str());
+    return true;
+  }
+};
+
 }  // namespace
 
 int main() {
@@ -265,11 +276,13 @@ int main() {
   PageAudio audio;
   PageHelp help;
   BrowserStorage storage;
+  PageClipboard clipboard;
   // A tab is no desktop: no other start of the game is ever found.
   char program[] = "tirvo";
   char* arguments[] = {program, nullptr};
   const int code = platform::RunGameWith(
-      platform::Backend{&page, &page, &audio, &help, nullptr, nullptr, &storage}, 1, arguments);
+      platform::Backend{&page, &page, &audio, &help, nullptr, nullptr, &storage, &clipboard}, 1,
+      arguments);
   tirvo_ended(code);
   return code;
 }

@@ -25,6 +25,7 @@ endfunction()
 
 compile(allowed [=[
 #include "engine/game_state.h"
+#include "platform/include/clipboard.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/drawing.h"
 #include "platform/include/file.h"

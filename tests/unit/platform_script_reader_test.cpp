@@ -85,6 +85,8 @@ TEST(ScriptReader, EveryVerbReadsItsLine) {
       {"return", ScriptStep::Kind::Return},
       {"shot out.png", ScriptStep::Kind::Shot},
       {"state", ScriptStep::Kind::State},
+      {"stats", ScriptStep::Kind::Stats},
+      {"close", ScriptStep::Kind::Close},
       {"quit", ScriptStep::Kind::Quit},
   };
   ASSERT_EQ(std::size(cases), headless::ScriptVerbs().size());

@@ -1,6 +1,7 @@
 // The browser game's tests, in Debian's chromium: the first frame, text and
 // picture the same as the desktop's to the pixel, a word played from the
-// player's own one-word list, the high score kept over a reload, the help
+// player's own one-word list, the high score kept over a reload, the last
+// game's result shared through the page's clipboard, the help
 // page, an idle page that runs no code, and no console error anywhere.
 //
 //   node tests/web/run-tests.mjs      (after make web; make test-web does both)
@@ -155,6 +156,16 @@ await check('the high score is still there after a reload', async () => {
   await sameAsDesktop(path.join(scores, 'scores.png'), 'the high scores after a reload');
   const { differing } = await compareWithPng(page, path.join(noScores, 'scores.png'));
   assert.ok(differing > 0, 'the high scores are those of a game never played');
+});
+
+await check('Share result puts the last game\'s result on the page\'s clipboard', async () => {
+  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'],
+                                         { origin: new URL(server.url).origin });
+  await page.click('#share-result');
+  await page.waitForFunction(() => Module.tirvoCopied !== undefined, null, { timeout: 5000 });
+  const text = await page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(text, ['Tirvo \u00b7 Novice \u00b7 125 \u00b7 1/4 words', '\u{1F7E9} row 1, 25 s left',
+                      ...Array(3).fill('\u{1F7E5}'.repeat(5) + ' missed')].join('\n'));
 });
 
 await check('an unusable list of the player\'s is said and the shipped words are played', async () => {

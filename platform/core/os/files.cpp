@@ -45,9 +45,19 @@ HANDLE Keep(std::shared_ptr<OpenFile> file) {
   return handle;
 }
 
+// The game history, read and written around every game's end: like the
+// options file it stays out of the trace, so that a game's trace shows the
+// design's files alone.
+constexpr char16_t kUntracedName[] = u"\\history.txt";
+
 void Trace(const char* kind, const std::u16string& gamePath, bool ok) {
   if (gamePath.empty()) {
     return;  // a file of the platform's own, not one the game opened
+  }
+  const std::u16string untraced = kUntracedName;
+  if (gamePath.size() >= untraced.size() &&
+      gamePath.compare(gamePath.size() - untraced.size(), untraced.size(), untraced) == 0) {
+    return;
   }
   platform::RecordEffect(std::string("file ") + kind + " " + platform::QuoteForTrace(gamePath) +
                          (ok ? " ok" : " fail"));
