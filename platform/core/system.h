@@ -17,6 +17,11 @@
 #include "platform/core/surface.h"
 #include "platform/include/window.h"
 
+// A message filter installed by SetWindowsHookExW.
+struct HookObject {
+  HOOKPROC procedure;
+};
+
 namespace platform {
 
 // The device screen and its fixed areas.
@@ -157,6 +162,8 @@ struct System {
   bool pendingAlt = false;
   bool pendingControl = false;
   bool pendingShift = false;  // Shift was down on the last key (Shift+Tab goes back)
+  // The message filters installed (SetWindowsHookExW), the newest first.
+  std::vector<std::unique_ptr<HookObject>> messageFilters;
   // The first top-level window made: the desktop's close button closes it.
   HWND mainWindow = nullptr;
   // The device screen as last composed.

@@ -124,7 +124,8 @@ struct Driver::Shared : platform::EventSource,
 
   void Present(const platform::Surface&) override {}
   void Play(const std::string&) override {}
-  bool Launch(const std::vector<std::string>&) override { return true; }
+  bool openerStarts = true;
+  bool Launch(const std::vector<std::string>&) override { return openerStarts; }
 
   void Record(const std::string& line) override {
     // Called on the program thread, which owns `now` while it runs.
@@ -138,6 +139,7 @@ Driver::Driver(std::function<int()> program, DriverOptions options)
   Shared* s = shared_.get();
   s->now = options.clockStart;
   s->target = options.clockStart;
+  s->openerStarts = options.openerStarts;
   platform::StartFreshRun(platform::Backend{s, s, s, s, s}, options.dataFolder);
   s->thread = std::thread([s, program = std::move(program)] {
     int code = 0;
@@ -262,6 +264,19 @@ void Driver::Type(const std::u16string& text) {
     }
     Feed({KeyEvent(key, c, false, false, shift)});
   }
+}
+
+void Driver::Hold(char16_t character, int repeats) {
+  Type(std::u16string(1, character));
+  WORD key = character >= u'a' && character <= u'z' ? static_cast<WORD>(character - u'a' + 'A')
+                                                    : static_cast<WORD>(character);
+  std::vector<Item> presses;
+  for (int i = 0; i < repeats; ++i) {
+    platform::InputEvent event = KeyEvent(key, character, false, false, false);
+    event.repeat = true;
+    presses.push_back(event);
+  }
+  Feed(std::move(presses));
 }
 
 void Driver::Key(WORD virtualKey, bool control, bool alt, bool shift) {

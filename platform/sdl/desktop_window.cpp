@@ -245,6 +245,7 @@ bool DesktopWindow::TranslateKey(const SDL_KeyboardEvent& key, platform::InputEv
   event.control = (key.keysym.mod & KMOD_CTRL) != 0;
   event.alt = (key.keysym.mod & KMOD_ALT) != 0;
   event.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  event.repeat = key.repeat != 0;
   return true;
 }
 

@@ -162,7 +162,8 @@ mergeInto(LibraryManager.library, {
         if (!key) return;
         event.preventDefault();
         TIRVO.pendingKeyTime = event.timeStamp;
-        TIRVO.push([0, key.code, key.shift ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0, 0, 0]);
+        TIRVO.push([0, key.code, key.shift ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0,
+                     event.repeat ? 1 : 0, 0]);
       });
       canvas.addEventListener('pointerdown', function(event) {
         event.preventDefault();

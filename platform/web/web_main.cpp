@@ -38,6 +38,8 @@ constexpr char kDataFolder[] = "/data";
 constexpr char kPlayerFolder[] = "/player";
 
 enum InputField { kType, kCode, kShift, kControl, kAlt, kX, kY, kFieldCount };
+// A key press has no point: its x field says whether the key's auto-repeat made it.
+constexpr InputField kRepeat = kX;
 enum InputKind {
   kKeyPress = 0,
   kPointerDown = 1,
@@ -132,6 +134,7 @@ class Page : public platform::EventSource, public platform::Display {
         event.shift = key.shift;
         event.control = key.control;
         event.alt = key.alt;
+        event.repeat = fields[kRepeat] != 0;
         return true;
       }
       case kPointerDown:
