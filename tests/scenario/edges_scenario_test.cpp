@@ -310,13 +310,12 @@ TEST_P(ControlQUnder, DoesNothingWithoutEasyKeys) {
   EXPECT_EQ(game.NewEffects(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, ControlQUnder,
-    ::testing::Values(UnderCase{"WelcomePrompt", false, nullptr, nullptr},
-                      UnderCase{"PauseBox", true, u"Game", u"Pause"},
-                      UnderCase{"OpenMenu", false, u"G", nullptr},
-                      UnderCase{"AboutDialog", false, u"Game", u"About"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, ControlQUnder,
+                         ::testing::Values(UnderCase{"WelcomePrompt", false, nullptr, nullptr},
+                                           UnderCase{"PauseBox", true, u"Game", u"Pause"},
+                                           UnderCase{"OpenMenu", false, u"G", nullptr},
+                                           UnderCase{"AboutDialog", false, u"Game", u"About"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EasyKeys, EnterOrAClickLeavesTheHighScoresAndEnterStartsAGame) {
   for (const bool click : {false, true}) {
