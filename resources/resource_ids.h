@@ -7,7 +7,7 @@
 constexpr WORD ICON_MAIN = 101;
 constexpr WORD MENU_MAIN = 102;  // the menu, and the menu bar description
 constexpr WORD ACCEL_MAIN = 3;
-constexpr WORD ACCEL_EASY_KEYS = 4;  // Ctrl+Q alone
+constexpr WORD ACCEL_EASY_KEYS = 5;  // Ctrl+Q alone
 constexpr WORD DLG_ABOUT = 103;
 constexpr WORD DLG_SETTINGS = 106;
 constexpr WORD DLG_MORE_OPTIONS = 107;

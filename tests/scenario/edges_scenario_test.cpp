@@ -3,6 +3,7 @@
 // (a game ended by a slip is asked about first).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,11 +113,13 @@ TEST(Help, AViewerThatCantStartGivesABoxNamingThePage) {
     }
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
     EXPECT_EQ(std::filesystem::path(path).filename(), "Tirvo.htm");
-    EXPECT_TRUE(game.Saw("timer kill 100")) << "the clock holds behind the box";
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "timer kill 100"), effects.end())
+        << "the clock holds behind the box";
     game.driver().Advance(10000);
     EXPECT_EQ(GameState.rowSeconds[1], secondsLeft);
     ASSERT_TRUE(game.driver().Press(u"OK"));
     EXPECT_TRUE(game.Saw("timer set 100 1000")) << "and goes on after it";
+    game.NewEffects();
   }
 }
 
