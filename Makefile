@@ -1,5 +1,7 @@
-# Convenience entry points. Each target installs missing Debian packages first.
-.PHONY: all deps configure build game run test sanitize tsan tidy fuzz check-layers format check-format bench-desktop install deb clean web serve-web test-web
+# Convenience entry points. Each target installs missing Debian packages first:
+# what building and playing need, and for the tests (make build, make test)
+# the test tools too.
+.PHONY: all deps deps-test configure build game run test sanitize tsan tidy fuzz check-layers format check-format bench-desktop install deb clean web serve-web test-web
 
 # Where `make install` puts the game; DESTDIR, when set, is put before it.
 PREFIX ?= /usr/local
@@ -9,11 +11,14 @@ all: build
 deps:
 	@scripts/install-deps
 
+deps-test:
+	@scripts/install-deps test
+
 configure: deps
 	cmake --preset default
 
 # Everything: the game, its data, the tests and the benchmarks.
-build: configure
+build: deps-test configure
 	cmake --build --preset default
 
 # The game and its data only.
@@ -24,9 +29,9 @@ run: game
 	./build/bin/tirvo
 
 test: build check-layers check-format
-	ctest --preset default
+	ctest --preset default --no-tests=error
 
-sanitize: deps
+sanitize: deps-test
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
@@ -34,14 +39,14 @@ sanitize: deps
 # The tests under ThreadSanitizer: the game's helper threads (the font
 # preparation, the instance socket's listener, SDL's audio) against the
 # program thread. Fails on any report.
-tsan: deps
+tsan: deps-test
 	cmake --preset tsan
 	cmake --build --preset tsan
 	ctest --preset tsan
 
 # clang-tidy over every file the default build compiles, with the checks of
 # .clang-tidy; fails on any finding.
-tidy: configure
+tidy: deps-test configure
 	@scripts/check-tidy build
 
 # The game against a bare SDL window in a virtual X server (takes minutes).
@@ -95,6 +100,7 @@ install: game
 
 # A Debian package of the game in build/, checked with lintian.
 deb: game
+	@scripts/install-deps deb
 	cd build && cpack
 	lintian --fail-on error build/tirvo_*.deb
 

@@ -3,6 +3,7 @@
 
 #include "engine/game_state.h"
 #include "engine/game_texts.h"
+#include "engine/path_lines.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/file.h"
 #include "platform/include/text.h"
@@ -20,25 +21,58 @@ constexpr int LINE_KEPT = 24;
 constexpr int PATH_SIZE = 512;
 
 // The reading of a list: the words stored so far and the line in progress.
+// Blanks (spaces, tabs, the CR of a CR LF line end) before and after a word
+// are not part of it, and a line of blanks alone is no line of the list.
 struct ListReading {
   int words;              // records written into wordText
   int lineNumber;         // the line in progress, from 1
-  int lineLength;         // its bytes so far
-  char lastByte;          // its last byte so far
-  char kept[LINE_KEPT];   // its first bytes
+  int lineLength;         // its bytes from its first one that is not a blank
+  int wordLength;         // of those, the bytes up to its last one that is not a blank
+  char kept[LINE_KEPT];   // its first bytes from its first one that is not a blank
   WCHAR path[PATH_SIZE];  // the file, as the desktop names it
 };
 
 ListReading reading;
 
+// The byte-order mark that some editors put before the first line.
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr int BYTE_ORDER_MARK_SIZE = 3;
+
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+void StartLine() {
+  reading.lineLength = 0;
+  reading.wordLength = 0;
+}
+
+// Takes one byte of the line in progress (not its LF). False once the line
+// holds far too much to be a word: enough of it is kept to show.
+bool TakeByte(char byte) {
+  if (IsBlank(byte)) {
+    if (reading.lineLength == 0) {
+      return true;  // blanks before the word
+    }
+  } else {
+    reading.wordLength = reading.lineLength + 1;
+  }
+  if (reading.lineLength < LINE_KEPT) {
+    reading.kept[reading.lineLength] = byte;
+  }
+  reading.lineLength += 1;
+  return reading.wordLength <= LINE_KEPT;
+}
+
 // Ends the line in progress: a word of five letters becomes the next record
-// of wordText, in capitals with CR and LF. False when the line is no word.
+// of wordText, in capitals with CR and LF; a blank line is passed over.
+// False when the line is no word.
 bool FinishLine() {
-  int length = reading.lineLength;
-  if (length > 0 && reading.lastByte == '\r') {
-    --length;  // the CR of a CR LF line end
+  const int length = reading.wordLength;
+  if (length == 0) {
+    reading.lineNumber += 1;
+    StartLine();
+    return true;
   }
   if (length != GameState.wordLength) {
     return false;
@@ -56,7 +90,7 @@ bool FinishLine() {
   record[length + 1] = u'\n';
   reading.words += 1;
   reading.lineNumber += 1;
-  reading.lineLength = 0;
+  StartLine();
   return true;
 }
 
@@ -65,8 +99,7 @@ bool FinishLine() {
 ListOutcome ReadList(LPCWSTR path) {
   reading.words = 0;
   reading.lineNumber = 1;
-  reading.lineLength = 0;
-  reading.lastByte = 0;
+  StartLine();
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   const DWORD named = GetFinalPathNameByHandleW(file, reading.path, PATH_SIZE, 0);
@@ -75,6 +108,7 @@ ListOutcome ReadList(LPCWSTR path) {
   }
   ListOutcome outcome = LIST_USABLE;
   char buffer[READ_CHUNK];
+  bool firstChunk = true;
   while (outcome == LIST_USABLE && reading.words < WORD_LIST_MOST_WORDS) {
     DWORD count = 0;
     if (!ReadFile(file, buffer, READ_CHUNK, &count, nullptr)) {
@@ -83,27 +117,22 @@ ListOutcome ReadList(LPCWSTR path) {
     }
     if (count == 0) {
       // The end of the file also ends a last line without its line end.
-      if (reading.lineLength > 0 && !FinishLine()) {
+      if (!FinishLine()) {
         outcome = LIST_BAD_LINE;
       }
       break;
     }
-    for (DWORD i = 0; i < count && outcome == LIST_USABLE && reading.words < WORD_LIST_MOST_WORDS;
-         ++i) {
+    DWORD i = 0;
+    if (firstChunk && count >= BYTE_ORDER_MARK_SIZE && buffer[0] == BYTE_ORDER_MARK[0] &&
+        buffer[1] == BYTE_ORDER_MARK[1] && buffer[2] == BYTE_ORDER_MARK[2]) {
+      i = BYTE_ORDER_MARK_SIZE;
+    }
+    firstChunk = false;
+    for (; i < count && outcome == LIST_USABLE && reading.words < WORD_LIST_MOST_WORDS; ++i) {
       const char byte = buffer[i];
-      if (byte == '\n') {
-        if (!FinishLine()) {
-          outcome = LIST_BAD_LINE;
-        }
-        continue;
-      }
-      if (reading.lineLength < LINE_KEPT) {
-        reading.kept[reading.lineLength] = byte;
-      }
-      reading.lineLength += 1;
-      reading.lastByte = byte;
-      if (reading.lineLength > LINE_KEPT) {
-        outcome = LIST_BAD_LINE;  // far too long: enough of it is kept to show
+      const bool taken = byte == '\n' ? FinishLine() : TakeByte(byte);
+      if (!taken) {
+        outcome = LIST_BAD_LINE;
       }
     }
   }
@@ -114,24 +143,28 @@ ListOutcome ReadList(LPCWSTR path) {
   return outcome;
 }
 
+// The line that made the list unusable, as the messages show it: its bytes
+// without the blanks around them, any but the printable ones as "?", cut
+// short with "..." when it is long.
+void ShownLine(WCHAR* shown) {
+  const int length = reading.wordLength < LINE_KEPT ? reading.wordLength : LINE_KEPT;
+  for (int j = 0; j < length; ++j) {
+    const char c = reading.kept[j];
+    shown[j] = c >= ' ' && c <= '~' ? static_cast<WCHAR>(c) : u'?';
+  }
+  shown[length] = 0;
+  if (reading.wordLength > LINE_KEPT) {
+    lstrcpyW(shown + length, u"...");
+  }
+}
+
 // Tells the player on standard error which file is not used, and why: a line
 // that is no word, or no words at all. A file that can't be read has its box.
 void ReportUnusedList(ListOutcome outcome) {
+  WCHAR shown[LINE_KEPT + 4];
+  ShownLine(shown);
   WCHAR message[1024];
   if (outcome == LIST_BAD_LINE) {
-    WCHAR shown[LINE_KEPT + 4];
-    int length = reading.lineLength < LINE_KEPT ? reading.lineLength : LINE_KEPT;
-    if (length == reading.lineLength && length > 0 && reading.lastByte == '\r') {
-      --length;
-    }
-    for (int j = 0; j < length; ++j) {
-      const char c = reading.kept[j];
-      shown[j] = c >= ' ' && c <= '~' ? static_cast<WCHAR>(c) : u'?';
-    }
-    shown[length] = 0;
-    if (reading.lineLength > LINE_KEPT) {
-      lstrcpyW(shown + length, u"...");
-    }
     wsprintfW(message,
               u"tirvo: %s:%d: \"%s\" is not a word of five letters A to Z, so this word list "
               u"is not used",
@@ -140,6 +173,25 @@ void ReportUnusedList(ListOutcome outcome) {
     wsprintfW(message, u"tirvo: %s: no words in it, so this word list is not used", reading.path);
   }
   OutputDebugStringW(message);
+}
+
+// The same in a box that follows the design's own (owned by the window), for
+// a player who never sees standard error: the file, broken into lines, and
+// the line of it that is no word.
+void ShowUnusedList(HWND window, ListOutcome outcome) {
+  WCHAR shown[LINE_KEPT + 4];
+  ShownLine(shown);
+  WCHAR text[2 * PATH_SIZE + 256];
+  const int pathEnd = CopyPathInLines(text, reading.path);
+  if (outcome == LIST_BAD_LINE) {
+    wsprintfW(text + pathEnd,
+              u"\nline %d: \"%s\" is not a word of five letters A to Z.\n"
+              u"The shipped words are played.",
+              reading.lineNumber, shown);
+  } else {
+    wsprintfW(text + pathEnd, u"\nholds no words.\nThe shipped words are played.");
+  }
+  MessageBoxW(window, text, CAPTION_FILE_READ_ERROR, MB_OK);
 }
 
 bool SamePath(LPCWSTR a, LPCWSTR b) {
@@ -159,6 +211,9 @@ void LoadWordList(HWND window) {
       ReportUnusedList(outcome);
     }
     MessageBoxW(window, TEXT_WORDS_READ_ERROR, CAPTION_FILE_READ_ERROR, MB_OK);
+    if (outcome != LIST_UNREADABLE) {
+      ShowUnusedList(window, outcome);
+    }
     WCHAR unused[PATH_SIZE];
     lstrcpyW(unused, reading.path);
     outcome = ReadList(SHIPPED_WORD_LIST_PATH);

@@ -19,10 +19,13 @@ constexpr int WORD_DRAW_ATTEMPTS = 101;
 // Reads the word list into wordText and wordCount, as records of five capital
 // letters, CR and LF. Each line of the file holds one word of five letters A
 // to Z in either case, and ends in LF or CR LF (the last line may have no line
-// end). A file that can't be read, holds no word or has a line that is not
-// such a word is not used: its file and line go to standard error, the box
-// "Error reading words file" is shown once (owned by the window), and the
-// shipped list is read instead. Only when that fails too, wordCount is 0.
+// end); blank lines, spaces and tabs around a word and a byte-order mark
+// before the first line are passed over. A file that can't be read, holds no
+// word or has a line that is not such a word is not used: the box "Error
+// reading words file" is shown once (owned by the window), and the shipped
+// list is read instead. Only when that fails too, wordCount is 0. For a list
+// that holds no word or a line that is no word, its file and line go to
+// standard error and to a second box after the first.
 void LoadWordList(HWND window);
 
 // Whether a game can start: true with words to draw. With none it shows the

@@ -9,6 +9,7 @@ constexpr WORD MENU_MAIN = 102;  // the menu, and the menu bar description
 constexpr WORD ACCEL_MAIN = 3;
 // Keys of the additions beyond the design's, in a table of their own.
 constexpr WORD ACCEL_EXTRA = 109;
+constexpr WORD ACCEL_EASY_KEYS = 5;  // Ctrl+Q alone
 constexpr WORD DLG_ABOUT = 103;
 constexpr WORD DLG_SETTINGS = 106;
 constexpr WORD DLG_MORE_OPTIONS = 107;
@@ -35,6 +36,7 @@ constexpr WORD CMD_ABORT = 40015;
 constexpr WORD CMD_MORE_OPTIONS = 40016;
 constexpr WORD CMD_STATISTICS = 40017;
 constexpr WORD CMD_COPY_RESULT = 40018;
+constexpr WORD CMD_HELP = 40019;
 
 // Dialog controls.
 constexpr int CTL_ABOUT_CLOSE = 1001;
@@ -52,6 +54,7 @@ constexpr int CTL_STATS_NEXT = 1031;
 constexpr int CTL_STATS_COPY = 1032;
 constexpr int CTL_STATS_TEXT_ONLY = 1033;
 constexpr int CTL_STATS_RESET = 1034;
+constexpr int CTL_EASY_KEYS = 1023;
 
 // Texts of the maker that the welcome prompt and the About dialog show.
 inline constexpr char16_t MAKER_NAME[] = u"the Tirvo project";

@@ -17,8 +17,8 @@ constexpr char16_t kOptions[] = u"Options";
 
 const MENUITEMTEMPLATE kGameItems[] = {
     {u"&New", CMD_NEW, 0},      {u"&Pause", CMD_PAUSE, 0}, {u"A&bort", CMD_ABORT, 0},
-    {nullptr, 0, MF_SEPARATOR}, {u"&About", CMD_ABOUT, 0}, {nullptr, 0, MF_SEPARATOR},
-    {u"E&xit", CMD_EXIT, 0},
+    {nullptr, 0, MF_SEPARATOR}, {u"&Help", CMD_HELP, 0},   {u"&About", CMD_ABOUT, 0},
+    {nullptr, 0, MF_SEPARATOR}, {u"E&xit", CMD_EXIT, 0},
 };
 const MENUITEMTEMPLATE kOptionsItems[] = {
     {u"&Scores", CMD_SCORES, 0},
@@ -45,6 +45,13 @@ const WORD kMenuBar[16] = {
 // Flags, key, command, 0; the last entry carries the end-of-table mark.
 const WORD kAccelerators[8] = {
     0x0B, 0x41, CMD_ABOUT, 0, 0x8B, 0x51, CMD_CLOSE, 0,
+};
+// Ctrl+Q alone: what easy keys let through every box, dialog and menu.
+const WORD kEasyKeysAccelerators[4] = {
+    0x8B,
+    0x51,
+    CMD_CLOSE,
+    0,
 };
 
 // Ctrl+C: copy the last game's result.
@@ -135,6 +142,8 @@ const DLGITEMTEMPLATE kMoreOptionsItems[] = {
      CTL_COLOUR_KEYBOARD, u"BUTTON", u"Colour the keyboard"},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 70, 106, 10,
      CTL_PAUSE_WHEN_AWAY, u"BUTTON", u"Pause when I leave"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 88, 106, 10,
+     CTL_EASY_KEYS, u"BUTTON", u"Easy keys"},
 };
 
 const DLGTEMPLATE kMoreOptions = SettingsLikeDialog(
@@ -168,6 +177,8 @@ const ResourceEntry GameResources[] = {
     {RESOURCE_TYPE_MENU, MENU_MAIN, kEnglishUS, &kMenu, sizeof kMenu},
     {RESOURCE_TYPE_RCDATA, MENU_MAIN, kEnglishUS, kMenuBar, sizeof kMenuBar},
     {RESOURCE_TYPE_ACCELERATOR, ACCEL_MAIN, kEnglishUS, kAccelerators, sizeof kAccelerators},
+    {RESOURCE_TYPE_ACCELERATOR, ACCEL_EASY_KEYS, kEnglishUS, kEasyKeysAccelerators,
+     sizeof kEasyKeysAccelerators},
     {RESOURCE_TYPE_DIALOG, DLG_ABOUT, kEnglishUS, &kAbout, sizeof kAbout},
     {RESOURCE_TYPE_DIALOG, DLG_SETTINGS, kEnglishUS, &kSettings, sizeof kSettings},
     {RESOURCE_TYPE_DIALOG, DLG_MORE_OPTIONS, kEnglishUS, &kMoreOptions, sizeof kMoreOptions},

@@ -7,8 +7,11 @@
 #include "engine/countdown.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
+#include "engine/letter_entry.h"
+#include "engine/path_lines.h"
 #include "engine/sounds.h"
 #include "platform/include/dialogs.h"
+#include "platform/include/file.h"
 #include "platform/include/resources.h"
 #include "platform/include/shell.h"
 #include "platform/include/text.h"
@@ -28,6 +31,10 @@ namespace {
 constexpr LPCWSTR CAPTION_TIRVO = u" Tirvo";
 constexpr LPCWSTR CAPTION_ABOUT = u" About";
 constexpr LPCWSTR CAPTION_ABORT = u" Abort";
+constexpr LPCWSTR CAPTION_HELP = u" Help";
+
+// Characters of the help page's path as the desktop names it.
+constexpr DWORD HELP_PATH_SIZE = 512;
 
 // True while the About refusal is open: the one box behind which the row
 // keeps running down.
@@ -182,6 +189,62 @@ void OnAbort(HWND window) {
   }
 }
 
+// The main window, and Ctrl+Q alone, for easy keys in the nested loops.
+HWND easyKeysWindow = nullptr;
+HACCEL easyKeysAccelerators = nullptr;
+
+// A message of a box, dialog or menu loop: with easy keys on, Ctrl+Q closes
+// the window from there too, as it does from the game itself.
+LRESULT EasyKeysFilter(int code, WPARAM wParam, LPARAM lParam) {
+  MSG* message = reinterpret_cast<MSG*>(lParam);
+  if (code >= 0 && OptionOn(OPTION_EASY_KEYS) && message != nullptr &&
+      TranslateAcceleratorW(easyKeysWindow, easyKeysAccelerators, message)) {
+    return 1;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A game is under way: a word is on the board, or its result waits for
+// Enter before the next word.
+bool GameUnderWay() {
+  return GameState.phase == WordReady || GameState.phase == Playing ||
+         (GameState.phase == Result && GameState.phaseAfterResult == Playing);
+}
+
+// The high-score screen gives way to the picture, as after Abort.
+void LeaveHighScores(HWND window) {
+  GameState.phase = Idle;
+  GameState.quickRepaint = 0;
+  GameState.bannerShown = 0;
+  FullRepaint(window);
+}
+
+// The help viewer could not be started: a box names the page's file, which
+// any browser opens. A running row holds its clock behind it, unless a box
+// that holds it (or the About refusal, which holds none) is open already.
+void TellWhereHelpIs(HWND window) {
+  WCHAR path[HELP_PATH_SIZE];
+  HANDLE page = CreateFileW(HELP_PAGE_PATH, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD named = GetFinalPathNameByHandleW(page, path, HELP_PATH_SIZE, 0);
+  CloseHandle(page);
+  WCHAR text[2 * HELP_PATH_SIZE + 128];
+  if (named == 0 || named >= HELP_PATH_SIZE) {
+    lstrcpyW(text, u"The help page can't be shown: Tirvo.htm is missing from the game's files.");
+  } else {
+    lstrcpyW(text, u"The help page can't be shown here. Open it in a browser:\n");
+    CopyPathInLines(text + lstrlenW(text), path);
+  }
+  const bool holdClock = GameState.phase == Playing && IsWindowEnabled(window);
+  if (holdClock) {
+    StopRowTimer(window);
+  }
+  MessageBoxW(window, text, CAPTION_HELP, MB_OK);
+  if (holdClock && GameState.phase == Playing) {
+    RestartRowTimer(window);
+  }
+}
+
 }  // namespace
 
 LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
@@ -199,13 +262,17 @@ LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
       OnSettings(window);
       return 0;
     case CMD_NEW:
-      StartNewGame(window);
-      FullRepaint(window);
+      if (MayEndGame(window)) {
+        StartNewGame(window);
+        FullRepaint(window);
+      }
       return 0;
     case CMD_EXIT:
-      FinishGameHistory(window, END_EXIT);
-      DeleteBoldFont();
-      PostQuitMessage(0);
+      if (MayEndGame(window)) {
+        FinishGameHistory(window, END_EXIT);
+        DeleteBoldFont();
+        PostQuitMessage(0);
+      }
       return 0;
     case CMD_PAUSE:
       OnPause(window);
@@ -224,6 +291,9 @@ LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
       return 0;
     case CMD_COPY_RESULT:
       OnCopyResult(window);
+      return 0;
+    case CMD_HELP:
+      OnHelp(window);
       return 0;
     default:
       return DefWindowProcW(window, WM_COMMAND, wParam, lParam);
@@ -246,9 +316,57 @@ void OnActivateApp(HWND window, bool active) {
   }
 }
 
-void OnHelp(HWND) {
+void SetUpEasyKeys(HWND window) {
+  easyKeysWindow = window;
+  easyKeysAccelerators = LoadAcceleratorsW(hInst, MAKEINTRESOURCEW(ACCEL_EASY_KEYS));
+  SetWindowsHookExW(WH_MSGFILTER, EasyKeysFilter, nullptr, GetCurrentThreadId());
+}
+
+bool MayEndGame(HWND window) {
+  if (!OptionOn(OPTION_EASY_KEYS) || !GameUnderWay()) {
+    return true;
+  }
+  const bool rowRuns = GameState.phase == Playing && IsWindowEnabled(window);
+  if (rowRuns) {
+    StopRowTimer(window);
+  }
+  const int answer = MessageBoxW(window, u"End this game?", CAPTION_TIRVO,
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  if (answer != IDYES && rowRuns && GameState.phase == Playing) {
+    RestartRowTimer(window);
+  }
+  return answer == IDYES;
+}
+
+bool TakeEasyKey(HWND window, WCHAR character) {
+  if (!OptionOn(OPTION_EASY_KEYS) || character != KEY_ENTER) {
+    return false;
+  }
+  if (GameState.phase == HighScores) {
+    LeaveHighScores(window);
+    return true;
+  }
+  if (GameState.phase == Idle) {
+    StartNewGame(window);
+    FullRepaint(window);
+    return true;
+  }
+  return false;
+}
+
+bool TakeEasyClick(HWND window) {
+  if (!OptionOn(OPTION_EASY_KEYS) || GameState.phase != HighScores) {
+    return false;
+  }
+  LeaveHighScores(window);
+  return true;
+}
+
+void OnHelp(HWND window) {
   WCHAR commandLine[64];
   lstrcpyW(commandLine, HELP_TOPIC);
-  CreateProcessW(HELP_VIEWER, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
-                 nullptr);
+  if (!CreateProcessW(HELP_VIEWER, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      nullptr, nullptr)) {
+    TellWhereHelpIs(window);
+  }
 }

@@ -41,6 +41,7 @@ const OptionBox OPTION_BOXES[OPTION_COUNT] = {
     {CTL_HIGH_CONTRAST, OPTION_HIGH_CONTRAST},
     {CTL_COLOUR_KEYBOARD, OPTION_COLOUR_KEYBOARD},
     {CTL_PAUSE_WHEN_AWAY, OPTION_PAUSE_WHEN_AWAY},
+    {CTL_EASY_KEYS, OPTION_EASY_KEYS},
 };
 
 }  // namespace
@@ -52,7 +53,9 @@ INT_PTR AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       return TRUE;
     case WM_COMMAND: {
       const WORD command = LOWORD(wParam);
-      if (command == IDOK || command == CTL_ABOUT_CLOSE) {
+      // With easy keys, Escape closes it too.
+      if (command == IDOK || command == CTL_ABOUT_CLOSE ||
+          (command == IDCANCEL && OptionOn(OPTION_EASY_KEYS))) {
         EndDialog(dialog, command);
         return TRUE;
       }
@@ -86,7 +89,8 @@ INT_PTR SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         EndDialog(dialog, command);
         return TRUE;
       }
-      if (command == CTL_SETTINGS_CANCEL) {
+      // With easy keys, Escape is Cancel.
+      if (command == CTL_SETTINGS_CANCEL || (command == IDCANCEL && OptionOn(OPTION_EASY_KEYS))) {
         GameState.settingsAccepted = 0;
         EndDialog(dialog, CTL_SETTINGS_CANCEL);
         return TRUE;

@@ -32,6 +32,16 @@ bool startUpBegun = false;
 
 constexpr LPCWSTR WELCOME_CAPTION = u" Start Your Game";
 
+// Bit 30 of a key message's lParam: the key was down already, so this press
+// comes from its auto-repeat.
+constexpr LPARAM KEY_WAS_DOWN = LPARAM{1} << 30;
+
+// A held key types once: of the presses of a key's auto-repeat only
+// Backspace's go on, which erase no further than the row being typed.
+bool TypedByPlayer(WCHAR character, LPARAM lParam) {
+  return (lParam & KEY_WAS_DOWN) == 0 || character == KEY_BACKSPACE;
+}
+
 }  // namespace
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
@@ -147,6 +157,7 @@ void OnCreate(HWND window) {
   LoadBackgroundPicture(PICTURE_PATH);
   SetUpPaintFields(window);
   SHSipPreference(window, SIP_UP);
+  SetUpEasyKeys(window);
 }
 
 void SetUpPaintFields(HWND window) {
@@ -210,11 +221,30 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HELP:
       OnHelp(window);
       return 0;
-    case WM_CHAR:
+    case WM_CHAR: {
+      const WCHAR character = static_cast<WCHAR>(LOWORD(wParam));
+      if (!TypedByPlayer(character, lParam)) {
+        return 0;
+      }
       if (GameState.phase == Playing || GameState.phase == Result) {
-        HandleCharKey(window, static_cast<WCHAR>(LOWORD(wParam)));
+        HandleCharKey(window, character);
+      } else {
+        TakeEasyKey(window, character);
       }
       return 0;
+    }
+    case WM_LBUTTONDOWN:
+      if (!TakeEasyClick(window)) {
+        return DefWindowProcW(window, message, wParam, lParam);
+      }
+      return 0;
+    case WM_CLOSE:
+      // Closing the window ends a game under way: with easy keys, only
+      // when the player says so.
+      if (!MayEndGame(window)) {
+        return 0;
+      }
+      return DefWindowProcW(window, message, wParam, lParam);
     case WM_COMMAND:
       return OnCommand(window, LOWORD(wParam), wParam, lParam);
     case WM_TIMER:

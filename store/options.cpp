@@ -14,6 +14,7 @@ const LPCWSTR OPTION_NAMES[OPTION_COUNT] = {
     u"high-contrast-marks",
     u"colour-keyboard",
     u"pause-when-away",
+    u"easy-keys",
 };
 
 // The store held a value no option takes when it was read: the next save

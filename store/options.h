@@ -1,5 +1,6 @@
 // The player's options beyond the game's own settings: high-contrast marks,
-// a coloured keyboard and a pause when the player leaves the window. Kept in
+// a coloured keyboard, a pause when the player leaves the window and easy
+// keys. Kept in
 // a store of their own (the key Software\Tirvo\Options), never in tirvo.ini.
 #pragma once
 
@@ -9,8 +10,9 @@ enum GameOption : int {
   OPTION_HIGH_CONTRAST = 0,
   OPTION_COLOUR_KEYBOARD = 1,
   OPTION_PAUSE_WHEN_AWAY = 2,
+  OPTION_EASY_KEYS = 3,
 };
-constexpr int OPTION_COUNT = 3;
+constexpr int OPTION_COUNT = 4;
 
 inline constexpr LPCWSTR OPTIONS_KEY = u"Software\\Tirvo\\Options";
 

@@ -41,6 +41,9 @@ man_page="$prefix/share/man/man6/tirvo.6.gz"
 if [ -f "$man_page" ]; then
   gzip -t "$man_page" || fail "tirvo.6.gz is not a gzip file"
   zcat "$man_page" | grep -q '^\.TH TIRVO 6' || fail "tirvo.6.gz is not the man page"
+  # Its FILES name the data folder of this installation.
+  zcat "$man_page" | grep -qxF ".I $prefix/share/tirvo/" ||
+    fail "tirvo.6.gz does not name $prefix/share/tirvo/"
 else
   fail "share/man/man6/tirvo.6.gz is missing"
 fi

@@ -28,6 +28,9 @@ for path in ./usr/games/tirvo ./usr/share/man/man6/tirvo.6.gz ./usr/share/doc/ti
   ./usr/share/doc/tirvo/changelog.gz; do
   grep -q " $path\$" <<<"$contents" || { echo "the package lacks $path"; exit 1; }
 done
+# The man page names the package's own data folder.
+dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/man/man6/tirvo.6.gz | zcat |
+  grep -qxF ".I /usr/share/tirvo/" || { echo "the man page does not name /usr/share/tirvo/"; exit 1; }
 
 status=0
 lintian --fail-on error --display-info --tag-display-limit 0 "$package" 2>&1 |

@@ -43,6 +43,7 @@ struct InputEvent {
   bool control = false;
   bool alt = false;
   bool shift = false;
+  bool repeat = false;  // a key press that the key's auto-repeat made, not the player
   int x = 0;
   int y = 0;
 };

@@ -17,6 +17,11 @@
 #include "platform/core/surface.h"
 #include "platform/include/window.h"
 
+// A message filter installed by SetWindowsHookExW.
+struct HookObject {
+  HOOKPROC procedure;
+};
+
 namespace platform {
 
 // The device screen and its fixed areas.
@@ -154,6 +159,8 @@ struct System {
   int quitCode = 0;
   HWND activeWindow = nullptr;
   HWND focusWindow = nullptr;
+  // The message filters installed (SetWindowsHookExW), the newest first.
+  std::vector<std::unique_ptr<HookObject>> messageFilters;
   // The first top-level window made: the desktop's close button closes it.
   HWND mainWindow = nullptr;
   // The device screen as last composed, and the box of it that changed

@@ -194,6 +194,7 @@ Driver::Driver(std::function<int()> program, DriverOptions options)
   s->now = options.clockStart;
   s->target = options.clockStart;
   s->clockStart = options.clockStart;
+  s->helpShown = options.openerStarts;
   platform::Backend backend{s, s, s, s, s};
   backend.storage = &s->storage;
   backend.clipboard = s;
@@ -315,6 +316,19 @@ void Driver::Type(const std::u16string& text) {
     Feed({KeyEvent(meaning.virtualKey, meaning.character != 0 ? meaning.character : c, false, false,
                    press.shift)});
   }
+}
+
+void Driver::Hold(char16_t character, int repeats) {
+  Type(std::u16string(1, character));
+  WORD key = character >= u'a' && character <= u'z' ? static_cast<WORD>(character - u'a' + 'A')
+                                                    : static_cast<WORD>(character);
+  std::vector<Item> presses;
+  for (int i = 0; i < repeats; ++i) {
+    platform::InputEvent event = KeyEvent(key, character, false, false, false);
+    event.repeat = true;
+    presses.push_back(event);
+  }
+  Feed(std::move(presses));
 }
 
 void Driver::Key(WORD virtualKey, bool control, bool alt, bool shift) {

@@ -24,6 +24,9 @@ struct DriverOptions {
   // The tick count at the start. 0 unless a test launches the program at a
   // time of its choice, as a real machine does some time after it started.
   DWORD clockStart = 0;
+  // Whether the desktop's opener starts (the help page); false: as a desktop
+  // without one, or whose opener can't be started.
+  bool openerStarts = true;
 };
 
 // The date and time of day when a program starts on the driver.
@@ -55,6 +58,9 @@ class Driver {
   void Type(const std::u16string& text);
   // Presses one key, with modifiers.
   void Key(WORD virtualKey, bool control = false, bool alt = false, bool shift = false);
+  // Holds the key of a character down: one press, then the presses of its
+  // auto-repeat (each with the repeat flag), all at the same moment.
+  void Hold(char16_t character, int repeats);
   // A stylus tap (down and up) at a device-screen pixel.
   void Tap(int x, int y);
   // Presses the button so labelled in the open box or dialog ("ok": the Done

@@ -104,6 +104,24 @@ struct MSG {
   DWORD lPrivate;  // the platform's own: what a key press types, and its modifiers
 };
 
+// Message filters: a hook procedure that sees each message of the nested
+// loops of boxes, dialogs and menus before the loop handles it, given the
+// loop's code and the message (a MSG*) as lParam. A procedure that answers
+// nonzero has dealt with the message, and the loop passes it over.
+struct HookObject;
+using HHOOK = HookObject*;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+constexpr int WH_MSGFILTER = -1;
+constexpr int MSGF_DIALOGBOX = 0;
+// Installs a message filter for the thread; null when the kind is not
+// WH_MSGFILTER or no procedure is given.
+HHOOK SetWindowsHookExW(int kind, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+// Hands the message on to the filter installed before this one; 0 when
+// there is none.
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+DWORD GetCurrentThreadId();
+
 // What WM_CREATE's lParam points at.
 struct CREATESTRUCTW {
   void* lpCreateParams;

@@ -25,7 +25,7 @@ CommandLineChoice ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText(const std::string& dataFolder, const std::string& playerFolder,
-                      const std::string& stateFolder) {
+                      const std::string& stateFolder, const std::string& configFolder) {
   return "Usage: tirvo [--help | --version]\n"
          "\n"
          "Tirvo is a timed word-guessing game. It shows the first letter of a hidden\n"
@@ -34,12 +34,12 @@ std::string UsageText(const std::string& dataFolder, const std::string& playerFo
          "\n"
          "Keys:\n"
          "  A to Z          type a letter        Backspace   erase a letter\n"
-         "  Enter           next word, Yes       Escape      No, close a menu\n"
+         "  Enter           next word, Yes       Ctrl+Q      quit\n"
          "  Alt+G, Alt+O    Game, Options menus  Ctrl+A      About\n"
-         "  F1              help page            Ctrl+Q      quit\n"
-         "  F11, Alt+Enter  full screen on and off\n"
-         "The keyboard button at the right end of the menu bar shows a keyboard to\n"
-         "type with the mouse.\n"
+         "  F1              help page            F11, Alt+Enter  full screen\n"
+         "  Escape          No or OK in a box, close a menu; nothing in play, on the\n"
+         "                  high scores, in About or Settings (unless Easy keys)\n"
+         "The keyboard button at the right end of the menu bar types with the mouse.\n"
          "\n"
          "Files:\n"
          "  " +
@@ -47,6 +47,10 @@ std::string UsageText(const std::string& dataFolder, const std::string& playerFo
          "/\n"
          "      tirvo.ini: settings and high scores. A tirvowords.txt of your own\n"
          "      here is played instead of the shipped word list.\n"
+         "  " +
+         configFolder +
+         "/options.conf\n"
+         "      the choices of Options > More Options, a name = 1 line each.\n"
          "  " +
          stateFolder +
          "/window\n"
@@ -58,8 +62,9 @@ std::string UsageText(const std::string& dataFolder, const std::string& playerFo
          "\n"
          "Environment:\n"
          "  XDG_DATA_HOME     holds tirvo/, the player's folder (default ~/.local/share)\n"
+         "  XDG_CONFIG_HOME   holds tirvo/options.conf (default ~/.config)\n"
          "  XDG_STATE_HOME    holds tirvo/window (default ~/.local/state)\n"
-         "  HOME              the home folder, for the two defaults above\n"
+         "  HOME              the home folder, for the three defaults above\n"
          "  XDG_RUNTIME_DIR   where a running game listens for a second start (a\n"
          "                    private folder under TMPDIR, or /tmp, when unset)\n"
          "  SDL_VIDEODRIVER   the display driver (x11 or wayland); SDL_AUDIODRIVER the\n"

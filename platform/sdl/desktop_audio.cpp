@@ -1,6 +1,9 @@
 // Sound over SDL's audio queue, fed from a thread of its own.
 #include "platform/sdl/desktop_audio.h"
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstring>
 
 namespace sdl {
@@ -15,6 +18,26 @@ constexpr auto kLinger = std::chrono::milliseconds(1500);
 
 bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
   return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
+}
+
+// ALSA's library reports every step of a failed search for a device on
+// standard error, a line each. Its reports go nowhere while SDL looks for a
+// device: the game says in one line of its own when there is none.
+void QuietAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  // SDL loads the library when its audio starts; loaded here first, it is
+  // the same library, and its report handler is set before SDL calls it.
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (alsa == nullptr) {
+    return;  // no ALSA: nothing to quiet
+  }
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(QuietAlsaReport);
+  }
+  // The library stays loaded: SDL and its handler use it from now on.
 }
 
 }  // namespace
@@ -106,8 +129,10 @@ bool DesktopAudio::OpenDevice() {
   // SDL's audio watches for devices with a thread of its own (and wakes
   // often when no sound server answers): it runs only while a sound may play.
   if (!audioStarted_) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       deviceFailed_ = true;
+      std::fprintf(stderr, "tirvo: no sound (%s); the game plays on in silence\n", SDL_GetError());
       return false;
     }
     audioStarted_ = true;
@@ -121,6 +146,8 @@ bool DesktopAudio::OpenDevice() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
   if (device_ == 0) {
     deviceFailed_ = true;  // no device: the game stays silent from now on
+    std::fprintf(stderr, "tirvo: no sound device (%s); the game plays on in silence\n",
+                 SDL_GetError());
     CloseDevice();
     return false;
   }

@@ -291,6 +291,7 @@ bool DesktopWindow::TranslateKey(const SDL_KeyboardEvent& key, platform::InputEv
   event.control = press.control;
   event.alt = press.alt;
   event.shift = press.shift;
+  event.repeat = key.repeat != 0;
   return true;
 }
 

@@ -42,7 +42,8 @@ std::string ShownDataFolder() {
 }
 
 std::string Usage() {
-  return sdl::UsageText(ShownDataFolder(), platform::UserDataFolder(), platform::UserStateFolder());
+  return sdl::UsageText(ShownDataFolder(), platform::UserDataFolder(), platform::UserStateFolder(),
+                        platform::UserConfigFolder());
 }
 
 int CannotOpenWindow(const std::string& reason) {

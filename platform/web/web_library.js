@@ -39,7 +39,8 @@ mergeInto(LibraryManager.library, {
     },
 
     input: function(kind, fields) {
-      var entry = { kind: kind, key: '', code: '', shift: 0, control: 0, alt: 0, x: 0, y: 0 };
+      var entry = { kind: kind, key: '', code: '', shift: 0, control: 0, alt: 0, x: 0, y: 0,
+                    repeat: 0 };
       for (var name in fields) entry[name] = fields[name];
       TIRVO.push(entry);
     },
@@ -178,7 +179,8 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         TIRVO.pendingKeyTime = event.timeStamp;
         TIRVO.input(0, { key: event.key, code: event.code, shift: event.shiftKey ? 1 : 0,
-                         control: event.ctrlKey ? 1 : 0, alt: event.altKey ? 1 : 0 });
+                         control: event.ctrlKey ? 1 : 0, alt: event.altKey ? 1 : 0,
+                         repeat: event.repeat ? 1 : 0 });
       });
       canvas.addEventListener('pointerdown', function(event) {
         event.preventDefault();
@@ -249,7 +251,7 @@ mergeInto(LibraryManager.library, {
     var entry = TIRVO.queue.shift();
     if (!entry) return 0;
     // In the order of web_main.cpp's InputField.
-    var values = [entry.kind, entry.shift, entry.control, entry.alt, entry.x, entry.y];
+    var values = [entry.kind, entry.shift, entry.control, entry.alt, entry.x, entry.y, entry.repeat];
     for (var i = 0; i < values.length; ++i) HEAP32[(fields >> 2) + i] = values[i];
     stringToUTF8(entry.key, key, size);
     stringToUTF8(entry.code, code, size);

@@ -47,7 +47,7 @@ namespace {
 constexpr char kDataFolder[] = "/data";
 constexpr char kPlayerFolder[] = "/player";
 
-enum InputField { kType, kShift, kControl, kAlt, kX, kY, kFieldCount };
+enum InputField { kType, kShift, kControl, kAlt, kX, kY, kRepeat, kFieldCount };
 constexpr int kKeyNameSize = 32;
 
 // The DOM's names of the keys with a name of their own.
@@ -184,6 +184,7 @@ class Page : public platform::EventSource, public platform::Display {
         event.shift = press->shift;
         event.control = press->control;
         event.alt = press->alt;
+        event.repeat = fields[kRepeat] != 0;
         return true;
       }
       case kPointerDown:

@@ -145,20 +145,25 @@ TEST(OwnWords, AListSavedTheLinuxWayPlaysLikeAnyOther) {
   EXPECT_GT(GameState.score, 0) << "solved";
 }
 
-// A list with a bad line: the box once, then the shipped list is played.
+// A list with a bad line: the box once, then the box with its file and line,
+// then the shipped list is played.
 TEST(OwnWords, ABadListGivesOneBoxAndTheShippedWords) {
   const std::string list = "CRANE\nPLANTS\n";
   GameSession game{WithOwnWords(list)};
   EXPECT_TRUE(game.Saw(kWordListErrorBox));
   game.driver().Press(u"OK");
+  game.driver().Press(u"OK");  // line 2: "PLANTS" is not a word of five letters
   EXPECT_GT(GameState.wordCount, 1000) << "the shipped list";
   game.StartFromWelcome();
   EXPECT_EQ(GameState.phase, Playing);
   int boxes = 0;
+  int details = 0;
   for (const std::string& line : game.driver().Trace()) {
-    boxes += line.find("File Read Error") != std::string::npos ? 1 : 0;
+    boxes += line.find("Error reading words file") != std::string::npos ? 1 : 0;
+    details += line.find("line 2: \\\"PLANTS\\\" is not a word") != std::string::npos ? 1 : 0;
   }
   EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(details, 1);
 }
 
 }  // namespace

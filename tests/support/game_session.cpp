@@ -54,6 +54,7 @@ GameSession::GameSession(const Launch& launch) {
     options.dataFolder = home_.InstalledData();  // an empty folder
   }
   options.clockStart = launch.tickCount;
+  options.openerStarts = launch.helpOpenerStarts;
   driver_ = std::make_unique<headless::Driver>(StartGame, options);
 }
 

@@ -37,6 +37,7 @@ class GameSession {
     const std::string* playerWordFile = nullptr;
     bool shippedListInstalled = true;
     DWORD tickCount = 0;
+    bool helpOpenerStarts = true;
   };
   explicit GameSession(const Launch& launch);
 

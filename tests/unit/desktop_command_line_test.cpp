@@ -59,13 +59,28 @@ TEST(CommandLine, ChoosesWhatTheArgumentsAskFor) {
 
 TEST(CommandLine, UsageNamesTheKeysFoldersAndEnvironment) {
   const std::string usage = sdl::UsageText("/opt/x/share/tirvo", "/home/p/.local/share/tirvo",
-                                           "/home/p/.local/state/tirvo");
+                                           "/home/p/.local/state/tirvo", "/home/p/.config/tirvo");
   EXPECT_EQ(usage.rfind("Usage: tirvo", 0), 0u);
-  for (const char* part :
-       {"/opt/x/share/tirvo/", "/home/p/.local/share/tirvo/", "/home/p/.local/state/tirvo/window",
-        "tirvo.ini", "tirvowords.txt", "F1", "F11", "Alt+Enter", "Ctrl+Q", "Alt+G", "Backspace",
-        "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER", "--version",
-        "right end of the menu bar"}) {
+  for (const char* part : {"/opt/x/share/tirvo/",
+                           "/home/p/.local/share/tirvo/",
+                           "/home/p/.local/state/tirvo/window",
+                           "tirvo.ini",
+                           "tirvowords.txt",
+                           "F1",
+                           "F11",
+                           "Alt+Enter",
+                           "Ctrl+Q",
+                           "Alt+G",
+                           "Backspace",
+                           "XDG_DATA_HOME",
+                           "XDG_STATE_HOME",
+                           "XDG_RUNTIME_DIR",
+                           "SDL_VIDEODRIVER",
+                           "--version",
+                           "/home/p/.config/tirvo/options.conf",
+                           "XDG_CONFIG_HOME",
+                           "nothing in play",
+                           "right end of the menu bar"}) {
     EXPECT_NE(usage.find(part), std::string::npos) << part;
   }
   // Short: it fits a terminal's screen without scrolling far, 80 columns wide.

@@ -47,7 +47,31 @@ struct ListCase : testing_support::NamedCase {
   std::vector<std::string> played;  // the words that reach the game
   int boxes;                        // word-list boxes shown
   const char* message;              // on standard error after the player's file name, or null
+  const char* detail = nullptr;     // the box that follows, after the file's path, or null
 };
+
+// The text of the one box in the effects that has the caption, with the
+// line breaks of the box taken out; "" when there is none.
+std::string BoxTextWithoutBreaks(const std::vector<std::string>& effects,
+                                 const std::string& caption) {
+  const std::string start = "box \"" + caption + "\" \"";
+  for (const std::string& effect : effects) {
+    if (effect.rfind(start, 0) != 0) continue;
+    std::string text = effect.substr(start.size());
+    text = text.substr(0, text.rfind("\" "));
+    std::string joined;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "\\n") == 0) {
+        joined += '|';
+        ++i;
+      } else {
+        joined += text[i];
+      }
+    }
+    return joined;
+  }
+  return "";
+}
 
 // With a shipped list of two words installed.
 class ShippedListTest : public EngineTest {
@@ -82,7 +106,21 @@ TEST_P(WordListFileTest, ReachesTheGameAsRecordsOfCapitals) {
   }
   if (c.boxes > 0) {
     ASSERT_TRUE(Driver().Press(u"OK"));
-    EXPECT_FALSE(HasEffect(TakeEffects(), "box")) << "one box only";
+    if (c.detail != nullptr) {
+      // The file and its line, for a player who never sees standard error:
+      // the path broken after a "/" where a line of the box would be too long.
+      std::string text = BoxTextWithoutBreaks(TakeEffects(), " File Read Error");
+      const std::string path = PlayerFile("tirvowords.txt").string();
+      std::string unbroken;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '|' && i > 0 && text[i - 1] == '/' && unbroken.size() < path.size())
+          continue;
+        unbroken += text[i];
+      }
+      EXPECT_EQ(unbroken, path + c.detail);
+      ASSERT_TRUE(Driver().Press(u"OK"));
+    }
+    EXPECT_FALSE(HasEffect(TakeEffects(), "box")) << "no further box";
   }
   EXPECT_EQ(GameState.wordCount, static_cast<int>(c.played.size()));
   const std::string records = WordListBytes(c.played);
@@ -98,11 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"LowerCase", "lower-case.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
         ListCase{
             "NoFinalLineEnd", "no-final-line-end.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
+        ListCase{"BlankLines", "blank-lines.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
+        ListCase{"ByteOrderMark", "byte-order-mark.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
+        ListCase{"SpacesAndTabs", "spaces-and-tabs.txt", {"CRANE", "PLANT", "SLATE"}, 0, nullptr},
         ListCase{"BadLine", "bad-line.txt", kShipped, 1,
                  ":3: \"SLATES\" is not a word of five letters A to Z, so this word list is not "
-                 "used"},
+                 "used",
+                 "|line 3: \\\"SLATES\\\" is not a word of five letters A to Z.|"
+                 "The shipped words are played."},
+        ListCase{"CrLfBadLineAfterABlankOne", "crlf-bad-line.txt", kShipped, 1,
+                 ":4: \"SLATES\" is not a word of five letters A to Z, so this word list is not "
+                 "used",
+                 "|line 4: \\\"SLATES\\\" is not a word of five letters A to Z.|"
+                 "The shipped words are played."},
         ListCase{"Empty", "empty.txt", kShipped, 1,
-                 ": no words in it, so this word list is not used"},
+                 ": no words in it, so this word list is not used",
+                 "|holds no words.|The shipped words are played."},
         ListCase{"NoListOfTheirOwn", "", kShipped, 0, nullptr}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
@@ -126,23 +175,27 @@ TEST_P(BadLineTest, MakesTheListUnusable) {
                         "\" is not a word of five letters A to Z, so this word list is not used\n");
   EXPECT_EQ(CountEffects(TakeEffects(), "Error reading words file"), 1);
   ASSERT_TRUE(Driver().Press(u"OK"));
+  EXPECT_EQ(CountEffects(TakeEffects(), "line " + std::to_string(c.line) + ": "), 1);
+  ASSERT_TRUE(Driver().Press(u"OK"));
   EXPECT_EQ(GameState.wordCount, 2) << "the shipped list";
   EXPECT_EQ(WordTextPrefix(14), Widen(WordListBytes(kShipped)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadLineTest,
-    ::testing::Values(BadLineCase{"FourLetters", "CRANE\r\nTOAD\r\n", 2, "TOAD"},
-                      BadLineCase{"BlankLine", "CRANE\n\nPLANT\n", 2, ""},
-                      BadLineCase{"BlankLastLine", "CRANE\r\nPLANT\r\n\r\n", 3, ""},
-                      BadLineCase{"TrailingSpace", "CRANE \nPLANT\n", 1, "CRANE "},
-                      BadLineCase{"Digit", "CRANE\nPL4NT\n", 2, "PL4NT"},
-                      BadLineCase{"Accent", "CRANE\nCAF\xC3\x89S\n", 2, "CAF??S"},
-                      BadLineCase{"ZeroByte", std::string("CRANE\nPL\0NT\n", 12), 2, "PL?NT"},
-                      BadLineCase{"OldMacLineEnds", "CRANE\rPLANT\r", 1, "CRANE?PLANT"},
-                      BadLineCase{"CutShort", "CRANE\nPLANT\nTOA", 3, "TOA"},
-                      BadLineCase{"NoLineEndsAtAll", std::string(40, 'A'), 1,
-                                  "AAAAAAAAAAAAAAAAAAAAAAAA..."}),
+    ::testing::Values(
+        BadLineCase{"FourLetters", "CRANE\r\nTOAD\r\n", 2, "TOAD"},
+        BadLineCase{"AfterABlankLine", "CRANE\n\n TOAD \n", 3, "TOAD"},
+        BadLineCase{"TwoWordsOnALine", "CRANE PLANT\n", 1, "CRANE PLANT"},
+        BadLineCase{"OnlyAByteOrderMarkLater", "CRANE\n\xEF\xBB\xBFPLANT\n", 2, "???PLANT"},
+        BadLineCase{"Digit", "CRANE\nPL4NT\n", 2, "PL4NT"},
+        BadLineCase{"Accent", "CRANE\nCAF\xC3\x89S\n", 2, "CAF??S"},
+        BadLineCase{"ZeroByte", std::string("CRANE\nPL\0NT\n", 12), 2, "PL?NT"},
+        BadLineCase{"OldMacLineEnds", "CRANE\rPLANT\r", 1, "CRANE?PLANT"},
+        BadLineCase{"CutShort", "CRANE\nPLANT\nTOA", 3, "TOA"},
+        BadLineCase{"NoLineEndsAtAll", std::string(40, 'A'), 1, "AAAAAAAAAAAAAAAAAAAAAAAA..."},
+        BadLineCase{"LongAfterBlanks", std::string(30, ' ') + std::string(30, 'B'), 1,
+                    "BBBBBBBBBBBBBBBBBBBBBBBB..."}),
     [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShippedListTest, AListOfTheShippedKindGivesItsOwnBytes) {

@@ -442,6 +442,10 @@ void PaintBar(HWND bar, HDC dc) {
   if (state == nullptr) {
     return;
   }
+  // While the owner has a box or dialog open the bar does nothing, and its
+  // buttons say so.
+  HWND owner = Live(bar)->owner;
+  const bool usable = owner == nullptr || IsWindowEnabled(owner);
   for (std::size_t i = 0; i < state->buttons.size(); ++i) {
     const BarButton& button = state->buttons[i];
     const bool lit = state->open == static_cast<int>(i) || state->pressed == static_cast<int>(i);
@@ -449,14 +453,15 @@ void PaintBar(HWND bar, HDC dc) {
       chrome::Fill(dc, RECT{button.rect.left, 1, button.rect.right, button.rect.bottom}, kBarOpen);
     }
     chrome::CenteredText(dc, button.label, button.rect,
-                         button.enabled ? chrome::kTitleText : chrome::kDisabledText, true);
+                         button.enabled && usable ? chrome::kTitleText : chrome::kDisabledText,
+                         true);
   }
   const bool panelUp = InputPanelShown();
   if (panelUp || state->pressed == kKeyboard) {
     chrome::Fill(dc, RECT{state->keyboardButton.left, 1, state->keyboardButton.right, kBarHeight},
                  kBarOpen);
   }
-  DrawKeyboardIcon(dc, state->keyboardButton, chrome::kTitleText);
+  DrawKeyboardIcon(dc, state->keyboardButton, usable ? chrome::kTitleText : chrome::kDisabledText);
 }
 
 LRESULT BarProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {

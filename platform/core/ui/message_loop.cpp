@@ -40,8 +40,11 @@ bool MessageFromInput(const platform::InputEvent& input, MSG* message) {
       if (target == nullptr || !platform::AcceptsInput(target)) {
         return false;
       }
+      // As the handheld's key messages: bit 29 for Alt, bit 30 (the key was
+      // down already) for a press of the key's auto-repeat. TranslateMessage
+      // hands the same bits on to the character.
       *message = MakeMessage(target, input.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, input.virtualKey,
-                             input.alt ? (1 << 29) : 0);
+                             (input.alt ? (1 << 29) : 0) | (input.repeat ? (1 << 30) : 0));
       // The character and the modifiers travel with the message, for
       // TranslateMessage and the accelerators.
       message->lPrivate = ((input.control || input.alt) ? 0 : input.character) |
@@ -345,7 +348,53 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
+HHOOK SetWindowsHookExW(int kind, HOOKPROC procedure, HINSTANCE, DWORD) {
+  if (kind != WH_MSGFILTER || procedure == nullptr) {
+    return nullptr;
+  }
+  auto& filters = Sys().messageFilters;
+  filters.insert(filters.begin(), std::make_unique<HookObject>(HookObject{procedure}));
+  return filters.front().get();
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+  auto& filters = Sys().messageFilters;
+  const auto found = std::find_if(filters.begin(), filters.end(),
+                                  [&](const auto& filter) { return filter.get() == hook; });
+  if (found == filters.end()) {
+    return FALSE;
+  }
+  filters.erase(found);
+  return TRUE;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+  auto& filters = Sys().messageFilters;
+  auto next = std::find_if(filters.begin(), filters.end(),
+                           [&](const auto& filter) { return filter.get() == hook; });
+  if (next == filters.end() || ++next == filters.end()) {
+    return 0;
+  }
+  return (*next)->procedure(code, wParam, lParam);
+}
+
+DWORD GetCurrentThreadId() { return 1; }  // the game has one thread
+
 namespace platform {
+
+namespace {
+
+// Offers a message of a nested loop to the newest message filter, which
+// hands it on down the chain as it sees fit. True when it was dealt with.
+bool CallMessageFilters(MSG& message) {
+  auto& filters = Sys().messageFilters;
+  if (filters.empty()) {
+    return false;
+  }
+  return filters.front()->procedure(MSGF_DIALOGBOX, 0, reinterpret_cast<LPARAM>(&message)) != 0;
+}
+
+}  // namespace
 
 bool RunModalLoop(const std::function<bool()>& done, const ModalFilter& filter) {
   MSG message;
@@ -355,7 +404,7 @@ bool RunModalLoop(const std::function<bool()>& done, const ModalFilter& filter) 
       PostQuitMessage(static_cast<int>(message.wParam));
       return false;
     }
-    if (filter && filter(message)) {
+    if (CallMessageFilters(message) || (filter && filter(message))) {
       continue;  // a key it took types nothing: its message is not translated
     }
     TranslateMessage(&message);

@@ -55,7 +55,8 @@ bool WantsDoneButton(HWND window);
 void OpenMenuByAccessKey(HWND window, WORD virtualKey);
 // Closes the popup that is open, if any (a tap outside it).
 void CloseOpenPopup();
-// The menu bars repaint their keyboard button (the input panel went up or down).
+// The menu bars repaint (the input panel went up or down, or a window was
+// enabled or disabled: a bar's buttons look disabled while its owner is).
 void RefreshMenuBars();
 
 // A menu bar as its RCDATA description gives it, before anything is made:
