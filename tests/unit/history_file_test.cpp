@@ -11,7 +11,10 @@
 #include <string>
 
 #include "engine/game_state.h"
+#include "platform/core/backend.h"
 #include "platform/core/os/folders.h"
+#include "platform/headless/driver.h"
+#include "platform/headless/fault_storage.h"
 #include "store/history.h"
 #include "tests/support/named_case.h"
 #include "tests/support/temp_home.h"
@@ -168,10 +171,15 @@ TEST(AddingToTheHistory, AKillAtAnyStepLosesAtMostTheGameInProgress) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      platform::CloseAllFiles();
-      platform::SetFileFaultForTests(step % 2 == 0 ? platform::FileFault::NoUnnamedFiles
-                                                   : platform::FileFault::None);
-      platform::KillAfterFileStepsForTests(step);
+      headless::FaultStorage storage;
+      if (step % 2 == 0) {
+        storage.SetFault(headless::FaultStorage::Fault::NoUnnamedFiles);
+      }
+      platform::Backend backend;
+      backend.storage = &storage;
+      platform::InstallBackend(backend);
+      platform::CurrentStorage();  // the start's clearing, before the steps are counted
+      storage.KillAfterSteps(step);
       PlayAndEndAGame(99);
       _exit(0);
     }
@@ -191,7 +199,8 @@ TEST(AddingToTheHistory, AKillAtAnyStepLosesAtMostTheGameInProgress) {
     }
     EXPECT_TRUE(!completed || bytes.size() > before.size());
 
-    platform::CloseAllFiles();
+    // The next start clears what the kill left, then reads the history.
+    headless::Driver restarted{headless::IdleProgram, {home.InstalledData()}};
     ReadHistoryStatistics();
     EXPECT_EQ(Statistics.damagedLines, 0);
     EXPECT_EQ(EntriesIn(home.GameFolder()), 1) << "a temporary file outlived the start";

@@ -489,7 +489,7 @@ TEST(InstanceServiceTest, ASecondStartToAStoppedGameSaysSoWithinTwoSeconds) {
   game.FillQueue(runtime.Path() + "/tirvo.sock");
 
   const std::unique_ptr<platform::Instances> service =
-      platform::SocketInstances(u"TirvoClass", u"Tirvo", [] { FAIL(); });
+      platform::SocketInstances([] { FAIL(); });
   headless::Driver driver(headless::IdleProgram);
   HWND found = nullptr;
   testing::internal::CaptureStderr();
