@@ -144,6 +144,9 @@ namespace platform {
 inline constexpr std::size_t kKeptDestroyedWindows = 256;
 
 struct System {
+  // A window was enabled or disabled: the menu bars redraw their buttons
+  // (grey while a box is open over their window) before the next compose.
+  bool menuBarsStale = false;
   std::vector<WindowClass> classes;
   std::vector<std::unique_ptr<WindowObject>> windows;  // live windows, in creation order
   std::unordered_set<HWND> liveWindows;                // the same, for looking a handle up

@@ -85,9 +85,9 @@ int RunInDesktopWindow(int argc, char** argv) {
       event.type = raiseEvent;
       SDL_PushEvent(&event);
     });
-    code = platform::RunGameWith(
-        platform::Backend{&window, &window, &audio, &help, nullptr, others.get(), nullptr, &clipboard},
-        argc, argv);
+    code = platform::RunGameWith(platform::Backend{&window, &window, &audio, &help, nullptr,
+                                                   others.get(), nullptr, &clipboard},
+                                 argc, argv);
     if (others->OtherDidNotAnswer()) {
       code = 1;  // a game runs already but could not be brought forward
     }

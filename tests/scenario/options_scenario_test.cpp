@@ -211,12 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "colour-keyboard = 1\nloud\n",
                                {0, 0, 0},
                                "# colour-keyboard = 1\n# loud\npause-when-away = 1\n"},
-                    StoredCase{
-                        "a value no option takes",
-                        "colour-keyboard = 1\nhigh-contrast-marks = 2\n",
-                        {0, 0, 0},
-                        "colour-keyboard = 0\nhigh-contrast-marks = 0\npause-when-away = 1\n"
-                        "easy-keys = 0\n"}),
+                    StoredCase{"a value no option takes",
+                               "colour-keyboard = 1\nhigh-contrast-marks = 2\n",
+                               {0, 0, 0},
+                               "colour-keyboard = 0\nhigh-contrast-marks = 0\npause-when-away = 1\n"
+                               "easy-keys = 0\n"}),
     CaseName<StoredCase>);
 
 TEST(MoreOptions, AFailedSaveSaysSoKeepsTheOptionsAndLeavesTheFileWhole) {

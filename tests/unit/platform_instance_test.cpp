@@ -488,8 +488,7 @@ TEST(InstanceServiceTest, ASecondStartToAStoppedGameSaysSoWithinTwoSeconds) {
   ASSERT_TRUE(game.Listening());
   game.FillQueue(runtime.Path() + "/tirvo.sock");
 
-  const std::unique_ptr<platform::Instances> service =
-      platform::SocketInstances([] { FAIL(); });
+  const std::unique_ptr<platform::Instances> service = platform::SocketInstances([] { FAIL(); });
   headless::Driver driver(headless::IdleProgram);
   HWND found = nullptr;
   testing::internal::CaptureStderr();

@@ -201,7 +201,11 @@ RECT ComposeScreen(const RECT& area) {
   if (screen.width != kScreenWidth || screen.height != kScreenHeight) {
     screen.Resize(kScreenWidth, kScreenHeight, kDesktop);
   }
-  RECT box = area;
+  if (system.menuBarsStale) {
+    system.menuBarsStale = false;
+    RefreshMenuBars();
+  }
+  RECT box = IsEmpty(system.screenDamage) ? area : Union(area, system.screenDamage);
   if (RefreshNavigationBar()) {
     // Shown at the next present too, should this compose be a test's look.
     MarkScreenDirty(kNavigationBar);

@@ -4,7 +4,6 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/system.h"
-#include "platform/core/ui/shell_services.h"
 #include "platform/include/drawing.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
@@ -408,7 +407,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
       w->style |= WS_DISABLED;
     }
     SendMessageW(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
-    platform::RefreshMenuBars();
+    platform::Sys().menuBarsStale = true;
   }
   return wasDisabled ? TRUE : FALSE;
 }
