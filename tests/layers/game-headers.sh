@@ -21,6 +21,9 @@ case $(basename "$ninja") in
 esac
 
 allowed="^$source_dir/(engine|store|render|shell|resources|platform/include)/"
+# A unity build compiles sources CMake writes into the build folder, each of
+# which includes game sources: those are the build's own, not an include.
+generated="^$build_dir/CMakeFiles/[^/]+/Unity/unity_[0-9]+_cxx[.]cxx$"
 # Each line of `ninja -t deps` names an object, or (indented) a header it read.
 mapfile -t targets < <(realpath -m --relative-to="$build_dir" -- "${objects[@]}")
 if ! listing=$(cd "$build_dir" && "$ninja" -t deps "${targets[@]}" 2>&1); then
@@ -35,8 +38,9 @@ checked=$(grep -c . <<<"$pairs" || true)
 # One realpath for every header at once: the links of the build tree's
 # include roots lead back to the source folders they stand for.
 bad=$(paste <(cut -f1 <<<"$pairs") <(cut -f2 <<<"$pairs" | xargs -d '\n' realpath -m --) |
-  awk -F '\t' -v source="$source_dir/" -v allowed="$allowed" \
-    'index($2, source) == 1 && $2 !~ allowed { print "  " $1 ": " $2 }' | sort -u)
+  awk -F '\t' -v source="$source_dir/" -v allowed="$allowed" -v generated="$generated" \
+    'index($2, source) == 1 && $2 !~ allowed && $2 !~ generated { print "  " $1 ": " $2 }' |
+  sort -u)
 [ "$checked" -gt 0 ] || { echo "game-headers: Ninja knows no header of the game's objects"; exit 1; }
 if [ -n "$bad" ]; then
   echo "Game code reads a header of the source tree outside the game's folders and platform/include:"

@@ -174,7 +174,7 @@ std::string BrokenFile(const testing_support::TempHome& home,
     // Each option's line, "name = value"; an option never saved has none
     // and is off.
     static const char* const kNames[OPTION_COUNT] = {"high-contrast-marks", "colour-keyboard",
-                                                     "pause-when-away"};
+                                                     "pause-when-away", "easy-keys"};
     for (int option = 0; option < OPTION_COUNT; ++option) {
       int found = 0;
       std::istringstream lines(text);

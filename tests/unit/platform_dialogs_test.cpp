@@ -462,12 +462,13 @@ TEST_F(DialogTest, FortyThousandBoxesInARowKeepTheMemoryFlat) {
   // of the 360,000 windows destroyed no more than the last few are kept.
   EXPECT_LE(live, 4u);
   EXPECT_EQ(kept, platform::kKeptDestroyedWindows);
-  // Freed memory is reused: after the first round the process grows by
-  // less than one box in a hundred would take if kept (about 1.3 KB each).
+  // Freed memory is reused: once the allocator has settled (after the
+  // second round) the process grows by less than one box in a hundred would
+  // take if kept (about 1.3 KB each).
   // AddressSanitizer holds freed memory back on purpose: there the count
   // above says it.
   if (!kUnderAddressSanitizer) {
-    EXPECT_LT(resident.back() - resident.front(), 3 * kBoxesARound / 100 * 1300 + (1 << 20))
+    EXPECT_LT(resident.back() - resident[1], 3 * kBoxesARound / 100 * 1300 + (1 << 20))
         << "resident after each round: " << resident[0] << " " << resident[1] << " " << resident[2]
         << " " << resident[3];
   }

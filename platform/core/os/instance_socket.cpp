@@ -356,7 +356,12 @@ std::unique_ptr<InstanceListener> Listen(const std::string& path, std::function<
     return nullptr;
   }
   struct stat info {};
-  if (bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  // Made closed to others from the start: a start that looks at the socket
+  // between its making and a later chmod would take it for someone else's.
+  const mode_t previousMask = umask(0177);
+  const int bound = bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  umask(previousMask);
+  if (bound != 0) {
     close(listening);
     return nullptr;
   }
