@@ -201,11 +201,7 @@ RECT ComposeScreen(const RECT& area) {
   if (screen.width != kScreenWidth || screen.height != kScreenHeight) {
     screen.Resize(kScreenWidth, kScreenHeight, kDesktop);
   }
-  if (system.menuBarsStale) {
-    system.menuBarsStale = false;
-    RefreshMenuBars();
-  }
-  RECT box = IsEmpty(system.screenDamage) ? area : Union(area, system.screenDamage);
+  RECT box = area;
   if (RefreshNavigationBar()) {
     // Shown at the next present too, should this compose be a test's look.
     MarkScreenDirty(kNavigationBar);
@@ -284,6 +280,12 @@ BOOL GetMessageW(MSG* message, HWND, UINT, UINT) {
     }
     if (!sys.posted.empty() || sys.quitPosted) {
       continue;  // something that ran while polling posted a message
+    }
+    if (sys.menuBarsStale) {
+      // A window was enabled or disabled: the bars' buttons are painted
+      // anew (grey while a box is open over their window) before the wait.
+      sys.menuBarsStale = false;
+      platform::RefreshMenuBars();
     }
     if (HWND window = WindowToPaint()) {
       *message = MakeMessage(window, WM_PAINT, 0, 0);
