@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,7 @@ struct EndingCase {
   const char* name;
   Ending ending;
 };
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 void EndTheGame(GameSession& game, Ending ending) {
   switch (ending) {
@@ -275,6 +277,7 @@ struct UnderCase {
   const char16_t* popup;  // the menu to open; null: stay in the welcome prompt
   const char16_t* item;   // its item that opens a box; null: leave the menu open
 };
+void PrintTo(const UnderCase& c, std::ostream* os) { *os << c.name; }
 
 class ControlQUnder : public ::testing::TestWithParam<UnderCase> {
  protected:

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -115,6 +116,7 @@ struct SettingsCase {
   bool readable;     // the game reads it, and a save replaces it
   const char* told;  // what standard error says of it (empty: nothing)
 };
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kOld = "old settings";
 

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ struct KillCase {
   const SavedFile* file;
   bool named;  // the file system can't make unnamed files: the save names its file
 };
+void PrintTo(const KillCase& c, std::ostream* os) {
+  *os << c.file->name << (c.named ? " named" : " unnamed");
+}
 
 class SaveKillTest : public ::testing::TestWithParam<KillCase> {};
 
