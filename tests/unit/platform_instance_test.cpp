@@ -322,7 +322,7 @@ TEST_F(InstanceClaimTest, TalksOnlyToASocketOfOurOwnAndThenPlaysOnItsOwn) {
        [&] {
          platform::InstanceClaim other = platform::ClaimInstance(path, raises.Callback());
          ASSERT_NE(other.listener, nullptr);
-         other.listener.release();  // keeps serving, like another game's socket
+         static_cast<void>(other.listener.release());  // keeps serving, like another game's socket
          ASSERT_EQ(chmod(path.c_str(), 0666), 0);
        }},
   };
