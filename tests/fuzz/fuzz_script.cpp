@@ -34,6 +34,10 @@ void Run(headless::Driver& driver, const headless::ScriptStep& step) {
     case Kind::Quit:
     case Kind::Shot:
     case Kind::State:
+    case Kind::Stats:
+      break;
+    case Kind::Close:
+      driver.RequestClose();
       break;
     case Kind::Type:
       driver.Type(step.text);
