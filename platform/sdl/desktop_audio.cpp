@@ -216,7 +216,7 @@ std::vector<Uint8> LoadSamples(platform::Storage& storage, const std::string& fi
   }
   const std::size_t frame =
       static_cast<std::size_t>(SDL_AUDIO_BITSIZE(waveFormat.format) / 8) * waveFormat.channels;
-  if (frame == 0 || waveFormat.freq <= 0 ||
+  if (length == 0 || frame == 0 || waveFormat.freq <= 0 ||
       length / frame > kLongestSoundSeconds * static_cast<std::size_t>(waveFormat.freq)) {
     SDL_FreeWAV(data);
     return {};
