@@ -146,6 +146,7 @@ bool DesktopWindow::Open(std::string* error) {
 void DesktopWindow::SetIcon() {
   // X11 window managers take every size and choose; elsewhere SDL hands on
   // one image.
+  SurviveVanishedX11Windows(window_);
   const ICONGROUP* group = platform::ProgramIcon();
   if (group == nullptr || SetX11Icons(window_, *group)) {
     return;

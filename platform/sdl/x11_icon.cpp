@@ -11,6 +11,31 @@
 
 namespace sdl {
 
+namespace {
+
+XErrorHandler previousErrorHandler = nullptr;
+
+int PassOverVanishedWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    return 0;
+  }
+  return previousErrorHandler != nullptr ? previousErrorHandler(display, error) : 0;
+}
+
+}  // namespace
+
+void SurviveVanishedX11Windows(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  XErrorHandler previous = XSetErrorHandler(PassOverVanishedWindows);
+  if (previous != PassOverVanishedWindows) {
+    previousErrorHandler = previous;
+  }
+}
+
 bool SetX11Icons(SDL_Window* window, const ICONGROUP& group) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -12,4 +12,11 @@ namespace sdl {
 // kIconSizes. False (nothing done) when the window is not an X11 window.
 bool SetX11Icons(SDL_Window* window, const ICONGROUP& group);
 
+// Lets the game live through an X error about a window that no longer
+// exists (a window manager that quits destroys the frames around our
+// window while events about them are still on their way): Xlib's own
+// handler would end the program. Any other error goes to the handler that
+// was there before. Nothing happens when the window is not an X11 window.
+void SurviveVanishedX11Windows(SDL_Window* window);
+
 }  // namespace sdl
