@@ -79,7 +79,11 @@ std::vector<std::u16string> OfferedButtons() {
     }
     for (HWND child : top->children) {
       WindowObject* c = platform::Live(child);
-      if (c != nullptr && c->visible && c->enabled && c->className == platform::kButtonClass) {
+      // Easy keys change what Enter and the menu commands do (a question
+      // before a game ends, Enter starting one): outside what the soak's
+      // model of a game follows, and tested on their own.
+      if (c != nullptr && c->visible && c->enabled && c->className == platform::kButtonClass &&
+          platform::chrome::WithoutMnemonic(c->title) != u"Easy keys") {
         labels.push_back(platform::chrome::WithoutMnemonic(c->title));
       }
     }
@@ -99,6 +103,9 @@ bool RowTimerRunning() {
 }
 
 // What the game record must hold after every step; empty when it does.
+// With Easy keys, Enter on the picture starts a game, as Game > New does.
+bool EnterMayStartAGame() { return OptionOn(OPTION_EASY_KEYS) && GameState.phase == Idle; }
+
 std::string BrokenInvariant(const GameRecord& g, int previousScore, bool mayStartGame) {
   std::ostringstream why;
   const bool knownPhase = g.phase == Boot || g.phase == Idle || g.phase == WordReady ||
@@ -293,6 +300,7 @@ struct Soak {
           }
         } else {
           const bool enter = roll < 90;
+          mayStartGame = enter && EnterMayStartAGame();
           script.push_back(enter ? "key Enter" : "key Escape");
           driver.Key(enter ? VK_RETURN : VK_ESCAPE);
         }
@@ -312,6 +320,7 @@ struct Soak {
         driver.Key(VK_BACK);
       } else if (roll < 38 || (GameState.phase == Result && roll < 70)) {
         // Enter; after a word the banner asks for it.
+        mayStartGame = EnterMayStartAGame();
         script.push_back("key Enter");
         driver.Key(VK_RETURN);
       } else {
