@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,6 +68,8 @@ struct LocalDateTime {
 
 // The desktop's local time now.
 LocalDateTime DesktopLocalTime();
+// A broken-down time (localtime_r's or gmtime_r's) as the game's date and time.
+LocalDateTime LocalDateTimeOf(const std::tm& when);
 
 // The clock and the input: the core's message loop waits here.
 class EventSource {

@@ -67,15 +67,7 @@ struct Driver::Shared : platform::EventSource,
     when.tm_sec = kWallClockStart.second;
     const std::time_t seconds = timegm(&when) + static_cast<std::time_t>((now - clockStart) / 1000);
     gmtime_r(&seconds, &when);
-    platform::LocalDateTime local;
-    local.year = when.tm_year + 1900;
-    local.month = when.tm_mon + 1;
-    local.day = when.tm_mday;
-    local.weekday = when.tm_wday;
-    local.hour = when.tm_hour;
-    local.minute = when.tm_min;
-    local.second = when.tm_sec;
-    return local;
+    return platform::LocalDateTimeOf(when);
   }
 
   bool SetText(const std::u16string& text) override {

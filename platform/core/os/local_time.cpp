@@ -23,15 +23,19 @@ LocalDateTime DesktopLocalTime() {
   const std::time_t seconds = std::time(nullptr);
   std::tm local{};
   localtime_r(&seconds, &local);
-  LocalDateTime now;
-  now.year = local.tm_year + 1900;
-  now.month = local.tm_mon + 1;
-  now.day = local.tm_mday;
-  now.weekday = local.tm_wday;
-  now.hour = local.tm_hour;
-  now.minute = local.tm_min;
-  now.second = local.tm_sec;
-  return now;
+  return LocalDateTimeOf(local);
+}
+
+LocalDateTime LocalDateTimeOf(const std::tm& when) {
+  LocalDateTime date;
+  date.year = when.tm_year + 1900;
+  date.month = when.tm_mon + 1;
+  date.day = when.tm_mday;
+  date.weekday = when.tm_wday;
+  date.hour = when.tm_hour;
+  date.minute = when.tm_min;
+  date.second = when.tm_sec;
+  return date;
 }
 
 }  // namespace platform
