@@ -101,7 +101,7 @@ void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatis
   Figure(dc, 3, u"Word streak", text);
   Average(average, s.foundSecondsTotal, s.found);
   wsprintfW(text, u"%s s", average);
-  Figure(dc, 4, level == STATS_PAGE_RELAXED ? u"Average time spent" : u"Average time left", text);
+  Figure(dc, 4, level == STATS_PAGE_RELAXED ? u"Avg time spent" : u"Average time left", text);
   wsprintfW(text, u"%d", s.timeOuts);
   Figure(dc, 5, u"Rows timed out", text);
 
