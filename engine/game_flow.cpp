@@ -145,9 +145,12 @@ void StartDailyRun(HWND window) {
   // history when the day is looked up.
   FinishGameHistory(window, END_NEW);
   // The counted run is the design's timed game at its level; a day already
-  // used is practice, with the player's clock.
-  const int flags = DailyDayUsed(today) ? MODE_DAILY | MODE_PRACTICE | OptionModes()
-                                        : MODE_DAILY | (OptionModes() & ~MODE_RELAXED);
+  // used is practice, with the player's clock. The day is used as soon as
+  // its run starts; when that can't be kept, the run is practice, so that
+  // no day is given twice.
+  const bool counts = !DailyDayUsed(today) && NoteDailyRunStarted(window, today);
+  const int flags = counts ? MODE_DAILY | (OptionModes() & ~MODE_RELAXED)
+                           : MODE_DAILY | MODE_PRACTICE | OptionModes();
   StartGameWithModes(window, flags, today);
 }
 

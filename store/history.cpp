@@ -70,6 +70,14 @@ void PutNumber(ByteText& text, long long value, int minimumDigits = 1) {
   }
 }
 
+void PutDate(ByteText& text, const GameDate& date) {
+  PutNumber(text, date.year, 4);
+  Put(text, '-');
+  PutNumber(text, date.month, 2);
+  Put(text, '-');
+  PutNumber(text, date.day, 2);
+}
+
 void PutWhen(ByteText& text, const SYSTEMTIME& when) {
   PutNumber(text, when.wYear, 4);
   Put(text, '-');
@@ -319,17 +327,23 @@ bool DayPlayed(const DailyStatistics& daily, int index) {
          (daily.played[index / 8] & (1 << (index % 8))) != 0;
 }
 
-// A day's run that counted: its day is played, and used for good.
-void AccumulateDaily(const GameHistoryEntry& game) {
-  const int number = DayNumber(game.day);
+// A day whose run counts: played, and used for good.
+void MarkDailyDay(const GameDate& day) {
+  const int number = DayNumber(day);
   Statistics.latestDailyDay =
       number > Statistics.latestDailyDay ? number : Statistics.latestDailyDay;
   DailyStatistics& d = Statistics.daily;
-  const int index = DayIndex(game.day);
+  const int index = DayIndex(day);
   if (index >= 0 && !DayPlayed(d, index)) {
     d.played[index / 8] = static_cast<unsigned char>(d.played[index / 8] | (1 << (index % 8)));
     d.daysPlayed += 1;
   }
+}
+
+// A day's run that counted.
+void AccumulateDaily(const GameHistoryEntry& game) {
+  MarkDailyDay(game.day);
+  DailyStatistics& d = Statistics.daily;
   d.bestScore = game.score > d.bestScore ? game.score : d.bestScore;
   if (!d.hasLastGame || DayNumber(game.day) >= DayNumber(d.lastGame.day)) {
     d.hasLastGame = true;
@@ -407,6 +421,19 @@ void ReadLine(const char* bytes, int length, bool overlong, int number) {
     understood = ParseGame(c, lineGame);
     if (understood) {
       Accumulate(lineGame);
+    }
+  } else if (TokenIs(kind, "started")) {
+    // A day's run that counts has started: its day is used, whatever
+    // becomes of the run.
+    Cursor when = TakeToken(c);
+    Cursor mode = TakeToken(c);
+    Cursor field = TakeToken(c);
+    SYSTEMTIME ignored{};
+    GameDate day{};
+    understood = TakeWhen(when, ignored) && TokenIs(mode, "mode=daily") &&
+                 TakeWord(field, "day=") && TakeDate(field, day) && AtEnd(field);
+    if (understood) {
+      MarkDailyDay(day);
     }
   } else if (TokenIs(kind, "reset")) {
     Cursor when = TakeToken(c);
@@ -498,6 +525,22 @@ void ForgetGameNotes() {
   LastFinishedGame = GameHistoryEntry{};
 }
 
+bool NoteDailyRunStarted(HWND window, const GameDate& day) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  ByteText text{line, LINE_SIZE, 0};
+  Put(text, "started ");
+  PutWhen(text, now);
+  Put(text, " mode=daily day=");
+  PutDate(text, day);
+  Put(text, '\n');
+  if (!AppendToHistory(line, text.length)) {
+    ReportWriteError(window);
+    return false;
+  }
+  return true;
+}
+
 void BeginGameHistory() {
   runningGame = GameHistoryEntry{};
   runningGame.level = ModeOn(MODE_DAILY) ? DAILY_LEVEL : GameState.level;
@@ -567,11 +610,7 @@ void FinishGameHistory(HWND window, GameEnd end) {
   }
   if ((runningGame.modes & MODE_DAILY) != 0) {
     Put(text, " day=");
-    PutNumber(text, runningGame.day.year, 4);
-    Put(text, '-');
-    PutNumber(text, runningGame.day.month, 2);
-    Put(text, '-');
-    PutNumber(text, runningGame.day.day, 2);
+    PutDate(text, runningGame.day);
   }
   Put(text, " words=");
   for (int i = 0; i < runningGame.wordCount; ++i) {

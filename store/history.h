@@ -113,6 +113,11 @@ extern GameHistoryEntry LastFinishedGame;
 
 // Starts the run of the program with no game noted and none finished.
 void ForgetGameNotes();
+// Adds a line to the history that the day's run of the day has started and
+// counts: the day is used from now on, however the run ends (a kill or a
+// page reloaded included). False, after a box owned by the window, when it
+// can't be written.
+bool NoteDailyRunStarted(HWND window, const GameDate& day);
 // Notes the start of a game (StartNewGame, after any game it ends).
 void BeginGameHistory();
 // Whether a game is being noted: it started and has not ended yet.

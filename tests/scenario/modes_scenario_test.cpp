@@ -145,9 +145,11 @@ TEST(DailyRun, ASecondRunTheSameDayIsPracticeAndCountsNowhere) {
   AbortGame(game);
 
   const std::vector<std::string> lines = HistoryLines(game);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_NE(lines[1].find(" mode=daily day=2026-12-17 "), std::string::npos) << lines[1];
-  EXPECT_NE(lines[2].find(" mode=daily,practice day=2026-12-17 "), std::string::npos) << lines[2];
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "started 2026-12-17T10:00:00 mode=daily day=2026-12-17")
+      << "the day is used at once";
+  EXPECT_NE(lines[2].find(" mode=daily day=2026-12-17 "), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find(" mode=daily,practice day=2026-12-17 "), std::string::npos) << lines[3];
   const DailyStatistics daily = DailyOf(game);
   EXPECT_EQ(daily.daysPlayed, 1);
   EXPECT_EQ(daily.bestScore, score);
@@ -158,6 +160,21 @@ TEST(DailyRun, ASecondRunTheSameDayIsPracticeAndCountsNowhere) {
   game.driver().Press(u"No");
   StartDaily(game);
   EXPECT_TRUE(ModeOn(MODE_PRACTICE));
+}
+
+TEST(DailyRun, ARunCutShortByAKillStillUsesItsDay) {
+  GameSession game;
+  game.driver().Press(u"No");
+  StartDaily(game);
+  ASSERT_FALSE(ModeOn(MODE_PRACTICE));
+  game.driver().Type(u"sh");
+  // The program is killed in the middle of the run (as a page reloaded).
+  game.Restart();
+  game.driver().Press(u"No");
+  StartDaily(game);
+  EXPECT_TRUE(ModeOn(MODE_PRACTICE));
+  EXPECT_EQ(DailyOf(game).daysPlayed, 1);
+  EXPECT_EQ(StreakOn(game, {2026, 12, 17}), 1);
 }
 
 TEST(DailyRun, StreaksCountAcrossAMonthAndAYearAndSurviveAClockSetBack) {
