@@ -444,6 +444,27 @@ TEST(Modes, TheHistoryKeepsOldLinesAndPassesOverModesItDoesNotKnow) {
   EXPECT_EQ(Statistics.levels[Pro - 1].games, 0);
 }
 
+TEST(Modes, AResetOfTheDailyPageClearsItsFiguresButNeverGivesADayAgain) {
+  GameSession game;
+  game.home().WriteGameFile(
+      "history.txt",
+      "tirvo-history 1\n"
+      "started 2026-12-16T10:00:00 mode=daily day=2026-12-16\n"
+      "game 2026-12-16T10:05:00 level=2 score=80 end=lives mode=daily day=2026-12-16 "
+      "words=f2.10.0\n"
+      "started 2026-12-17T09:00:00 mode=daily day=2026-12-17\n"
+      "reset 2026-12-17T09:30:00 level=0 mode=daily\n"
+      "reset 2026-12-17T09:31:00 level=0 mode=relaxed\n");
+  game.driver().Press(u"No");
+  game.driver().Call([] { ReadHistoryStatistics(); });
+  EXPECT_EQ(Statistics.damagedLines, 0);
+  EXPECT_EQ(Statistics.daily.daysPlayed, 0);
+  EXPECT_EQ(Statistics.daily.bestScore, 0);
+  // The run of the 17th started (and was never finished): the day is used.
+  StartDaily(game);
+  EXPECT_TRUE(ModeOn(MODE_PRACTICE));
+}
+
 TEST(DailyWords, EachDateOrdersTheWholeListOnce) {
   std::vector<int> order(2000);
   OrderDailyWords({2026, 12, 17}, 2000, order.data());
