@@ -39,7 +39,16 @@ void tirvo_persist();
 void tirvo_ended(int code);
 // Hands a game's result to the page to share (share sheet, clipboard or a box).
 void tirvo_share(const char* text);
+// Tells the page whether the input panel would be up and its letter keys'
+// looks: 26 x [custom, face, text, frame, frame width], A first.
+void tirvo_panel(int up, const std::int32_t* looks);
+// The game waits, with a menu open or not: the page keeps the last screen
+// without one, to show when the game has ended.
+void tirvo_waiting(int menuOpen);
 }
+
+// tools/make_sounds.cpp's main: writes the game's six sounds into a folder.
+int tirvo_make_sounds(int argc, char** argv);
 
 namespace {
 
@@ -116,7 +125,8 @@ enum InputKind {
   kPointerDown = 1,
   kPointerUp = 2,
   kFocusLost = 3,
-  kFocusGained = 4
+  kFocusGained = 4,
+  kPanelPlace = 5  // code 1: the game's panel on the screen; 0: the page's keyboard instead
 };
 
 // The canvas and the page's input.
@@ -133,6 +143,9 @@ class Page : public platform::EventSource, public platform::Display {
         if (left <= 0) return false;
         wait = left;
       }
+      MakeSounds();
+      ReportPanel();
+      tirvo_waiting(platform::MenuOpen() ? 1 : 0);
       tirvo_wait(wait);
       if (PollInput(event)) return true;
       if (deadline && static_cast<std::int32_t>(*deadline - Now()) <= 0) return false;
@@ -200,11 +213,48 @@ class Page : public platform::EventSource, public platform::Display {
       case kFocusGained:
         event.type = platform::InputEvent::Type::FocusGained;
         return true;
+      case kPanelPlace:
+        // What lay beneath the panel, or the panel, is drawn again.
+        platform::ShowInputPanelOnScreen(fields[kCode] != 0);
+        event.type = platform::InputEvent::Type::Expose;
+        return true;
       default:
         return false;
     }
   }
 
+  // The page shows a keyboard of its own while the panel would be up; it
+  // hears of a change before the game waits again.
+  void ReportPanel() {
+    const platform::InputPanelView view = platform::CurrentInputPanel();
+    std::vector<std::int32_t> looks;
+    for (const SIPKEYCOLOR& key : view.keys) {
+      looks.insert(looks.end(), {key.custom ? 1 : 0, static_cast<std::int32_t>(key.face),
+                                 static_cast<std::int32_t>(key.text),
+                                 static_cast<std::int32_t>(key.frame), key.frameWidth});
+    }
+    if (view.up != panelUp_ || looks != panelLooks_) {
+      panelUp_ = view.up;
+      panelLooks_ = looks;
+      tirvo_panel(view.up ? 1 : 0, looks.data());
+    }
+  }
+
+  // The sounds are made by the game's synthesiser once the first frame is
+  // shown, while the game waits for the first key; a sound is played only
+  // after a key or a tap.
+  void MakeSounds() {
+    if (soundsMade_) return;
+    soundsMade_ = true;
+    char program[] = "make_sounds";
+    char folder[] = "/data";
+    char* arguments[] = {program, folder, nullptr};
+    tirvo_make_sounds(2, arguments);
+  }
+
+  bool soundsMade_ = false;
+  bool panelUp_ = false;
+  std::vector<std::int32_t> panelLooks_;
   std::vector<std::uint8_t> rgba_ =
       std::vector<std::uint8_t>(std::size_t{platform::kDeviceWidth} * platform::kDeviceHeight * 4);
 };

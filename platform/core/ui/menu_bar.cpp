@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/core/system.h"
 #include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
@@ -630,6 +631,8 @@ void RefreshMenuBars() {
     }
   }
 }
+
+bool MenuOpen() { return Sys().openPopup != nullptr; }
 
 }  // namespace platform
 
