@@ -211,9 +211,20 @@ Samples Clap() {
   // strengths, the crowd swelling in and dying away.
   const double seconds = 1.9;
   Samples out(static_cast<std::size_t>(SampleCount(seconds)), 0.0);
+  // The engine's numbers are the same in every C++ library; the standard
+  // distributions are not, so both are written out here: the browser game
+  // makes these sounds with another library than the desktop's tools.
   std::mt19937 random(20240605u);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::normal_distribution<double> noise(0.0, 1.0);
+  const auto unit = [](std::mt19937& engine) { return engine() * (1.0 / 4294967296.0); };
+  const auto noise = [&unit](std::mt19937& engine) {
+    // Marsaglia's polar method, one value of each pair.
+    for (;;) {
+      const double u = 2.0 * unit(engine) - 1.0;
+      const double v = 2.0 * unit(engine) - 1.0;
+      const double s = u * u + v * v;
+      if (s > 0.0 && s < 1.0) return u * std::sqrt(-2.0 * std::log(s) / s);
+    }
+  };
   const int claps = 300;
   for (int c = 0; c < claps; ++c) {
     double start = unit(random) * (seconds - 0.05);

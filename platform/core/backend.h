@@ -343,8 +343,9 @@ std::u16string MainWindowTitle();
 std::vector<std::string> HelpOpenerArguments(const std::string& page, const std::string& topic);
 
 // The input panel as the game has it, for a backend that shows a keyboard
-// of its own in the panel's place: whether the panel would be up, and the
-// look the game gave each letter key (keys[0] is A).
+// of its own in the panel's place: whether the panel would be up and typing
+// (no box open over the window it serves), and the look the game gave each
+// letter key (keys[0] is A).
 struct InputPanelView {
   bool up = false;
   SIPKEYCOLOR keys[SIP_LETTER_KEYS] = {};

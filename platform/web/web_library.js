@@ -104,6 +104,7 @@ mergeInto(LibraryManager.library, {
       canvas.style.top = (top / ratio) + 'px';
       TIRVO.factor = factor;
       Module['tirvoScale'] = factor;
+      Module['tirvoLaidOutAt'] = ratio;
       TIRVO.context = canvas.getContext('2d', { alpha: false });
       TIRVO.context.imageSmoothingEnabled = false;
       TIRVO.draw(0, 0, TIRVO.width, TIRVO.height);
@@ -400,15 +401,19 @@ mergeInto(LibraryManager.library, {
       // The game's own panel leaves the screen to the page's keyboard.
       if (TIRVO.touch) TIRVO.push([5, 0, 0, 0, 0, 0, 0]);
       window.addEventListener('resize', TIRVO.fit);
-      // The exact device pixels the canvas covers, as the browser lays it out.
-      if (window.ResizeObserver) {
-        try {
-          new ResizeObserver(function(entries) {
-            var box = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
-            if (box) Module['tirvoDeviceBox'] = [box.inlineSize, box.blockSize];
-          }).observe(canvas, { box: 'device-pixel-content-box' });
-        } catch (e) {}
-      }
+      // A new device-pixel ratio (another screen, the browser's zoom) is no
+      // resize of the window: it is watched for as a media query.
+      var watchRatio = function() {
+        if (!window.matchMedia) return;
+        var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        var changed = function() {
+          query.removeEventListener('change', changed);
+          TIRVO.fit();
+          watchRatio();
+        };
+        query.addEventListener('change', changed);
+      };
+      watchRatio();
       keys.addEventListener('pointerdown', TIRVO.keyDown);
       keys.addEventListener('pointerup', function(event) { TIRVO.keyUp(event, false); });
       keys.addEventListener('pointercancel', function(event) { TIRVO.keyUp(event, true); });

@@ -198,6 +198,14 @@ TEST_F(InputPanelTest, OffTheScreenItStaysUpForTheGame) {
   TapKeyboardButton();
   EXPECT_TRUE(platform::CurrentInputPanel().up);
 
+  // Under a box the panel types nothing, so the backend's keyboard goes.
+  int answer = 0;
+  driver.Call([&] { answer = MessageBoxW(seen.main, u"Hold on", u" Tirvo", MB_OK); });
+  EXPECT_FALSE(platform::CurrentInputPanel().up);
+  driver.Key(VK_RETURN);
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_TRUE(platform::CurrentInputPanel().up);
+
   driver.Call([] { platform::ShowInputPanelOnScreen(true); });
   EXPECT_NE(platform::WindowAt(120, 250), seen.main) << "back on the screen";
   ASSERT_TRUE(TapKey(u'Z'));

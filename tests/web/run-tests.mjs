@@ -5,7 +5,7 @@
 // page, an idle page that runs no code, and no console error anywhere.
 //
 //   node tests/web/run-tests.mjs      (after make web; make test-web does both)
-//   TIRVO_WEB_ONLY=phone node tests/web/run-tests.mjs      (the tests named so)
+//   TIRVO_WEB_ONLY='phone|sounds' node tests/web/run-tests.mjs      (the tests named so)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -60,10 +60,10 @@ const browser = await open();
 const page = browser.context.pages()[0] || (await browser.context.newPage());
 
 const results = [];
-// TIRVO_WEB_ONLY=TEXT runs only the tests whose names hold TEXT (those that
+// TIRVO_WEB_ONLY=PATTERN runs only the tests whose names match it (those that
 // open a browser of their own stand alone; the others follow each other).
 async function check(name, body) {
-  if (process.env.TIRVO_WEB_ONLY && !name.includes(process.env.TIRVO_WEB_ONLY)) return;
+  if (process.env.TIRVO_WEB_ONLY && !new RegExp(process.env.TIRVO_WEB_ONLY).test(name)) return;
   try {
     await body();
     results.push([name, null]);
@@ -325,9 +325,7 @@ await check('every screen pixel is a square of whole device pixels at six device
                                                   [1.5, 800, 700, false], [2, 800, 700, false],
                                                   [2.625, 412, 915, true], [3, 390, 844, true]]) {
       await session.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });
-      await pageOf.waitForFunction((r) => window.devicePixelRatio === r && Module.tirvoDeviceBox &&
-                                       Module.tirvoDeviceBox[0] === document.getElementById('screen').width,
-                                   ratio, { timeout: 5000 });
+      await pageOf.waitForFunction((r) => Module.tirvoLaidOutAt === r, ratio, { timeout: 5000 });
       const found = await pageOf.evaluate(() => {
         const canvas = document.getElementById('screen');
         const f = canvas.width / 240;
@@ -342,16 +340,20 @@ await check('every screen pixel is a square of whole device pixels at six device
           }
         }
         const box = canvas.getBoundingClientRect();
-        return { f, width: canvas.width, height: canvas.height, device: Module.tirvoDeviceBox, wrong,
+        return { f, width: canvas.width, height: canvas.height, wrong,
+                 device: [box.width * devicePixelRatio, box.height * devicePixelRatio],
                  left: box.left * devicePixelRatio, top: box.top * devicePixelRatio };
       });
       const at = `at ${ratio}x`;
       assert.ok(Number.isInteger(found.f) && found.f >= 1, `${at}: ${found.f} device pixels a screen pixel`);
       assert.equal(found.height, 320 * found.f, `${at}: the canvas's rows`);
-      // The browser lays the canvas over exactly as many device pixels as it holds.
-      assert.deepEqual(found.device, [found.width, found.height], `${at}: the device pixels covered`);
+      // The browser lays the canvas over as many device pixels as it holds
+      // (page sizes are kept in 64ths of a page pixel: within that).
+      assert.ok(Math.abs(found.device[0] - found.width) <= 0.05 && Math.abs(found.device[1] - found.height) <= 0.05,
+                `${at}: ${found.device} device pixels covered by a canvas of ${found.width} x ${found.height}`);
       assert.equal(found.wrong, 0, `${at}: device pixels that are not their screen pixel's`);
-      assert.ok(Math.abs(found.left - Math.round(found.left)) < 0.02 && Math.abs(found.top - Math.round(found.top)) < 0.02,
+      // Page positions are kept in 64ths of a page pixel: within that of a device pixel's edge.
+      assert.ok(Math.abs(found.left - Math.round(found.left)) <= 0.05 && Math.abs(found.top - Math.round(found.top)) <= 0.05,
                 `${at}: the canvas starts between device pixels (${found.left}, ${found.top})`);
     }
   } finally {
@@ -374,9 +376,11 @@ await check('on a phone the screen fills the width at a whole scale, and two thu
     await settled(touch);
     const box = await touch.locator('#screen').boundingBox();
     // 240 x 320 at four device pixels each: the most that fits 1170 device pixels across.
-    assert.equal(box.width * 3, 960);
-    assert.equal(box.height * 3, 1280);
-    assert.equal(box.x * 3, Math.floor((1170 - 960) / 2));
+    assert.deepEqual(await touch.evaluate(() => [document.getElementById('screen').width,
+                                                 document.getElementById('screen').height]), [960, 1280]);
+    assert.ok(Math.abs(box.width * 3 - 960) <= 0.05 && Math.abs(box.height * 3 - 1280) <= 0.05,
+              `the canvas covers ${box.width * 3} x ${box.height * 3} device pixels`);
+    assert.ok(Math.abs(box.x * 3 - Math.floor((1170 - 960) / 2)) <= 0.05, `the screen starts at ${box.x * 3}`);
     assert.equal(box.y, 0);
     await Promise.all([
       touch.waitForNavigation(),

@@ -230,7 +230,8 @@ InputPanelView CurrentInputPanel() {
   if (state == nullptr) {
     return view;
   }
-  view.up = state->up;
+  // A panel under a box types nothing: for the backend it is not up.
+  view.up = state->up && IsWindowEnabled(state->served);
   for (const PanelKey& key : state->keys) {
     if (key.character >= u'a' && key.character <= u'z') {
       view.keys[key.character - u'a'] = key.look;
