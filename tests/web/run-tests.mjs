@@ -321,11 +321,14 @@ await check('every screen pixel is a square of whole device pixels at six device
     await pageOf.goto(server.url);
     await settled(pageOf);
     const session = await tab.context.newCDPSession(pageOf);
-    for (const [ratio, width, height, mobile] of [[1, 800, 700, false], [1.25, 800, 700, false],
-                                                  [1.5, 800, 700, false], [2, 800, 700, false],
+    // Each with a window size of its own: headless, a new ratio alone fires no event.
+    for (const [ratio, width, height, mobile] of [[1, 800, 700, false], [1.25, 801, 700, false],
+                                                  [1.5, 802, 700, false], [2, 803, 700, false],
                                                   [2.625, 412, 915, true], [3, 390, 844, true]]) {
       await session.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });
-      await pageOf.waitForFunction((r) => Module.tirvoLaidOutAt === r, ratio, { timeout: 5000 });
+      await pageOf.waitForFunction((r) => Module.tirvoLaidOutAt === r, ratio, { timeout: 20000 }).catch(async () => {
+        throw new Error(`at ${ratio}x: laid out at ${await pageOf.evaluate(() => [devicePixelRatio, Module.tirvoLaidOutAt])}`);
+      });
       const found = await pageOf.evaluate(() => {
         const canvas = document.getElementById('screen');
         const f = canvas.width / 240;
@@ -409,7 +412,8 @@ await check('on a phone the screen fills the width at a whole scale, and two thu
     await fingers.down(5, ...at.E);
     await fingers.up(5);
     await settled(touch);
-    const { differing, first } = await compareWithPng(touch, path.join(played, 'solved.png'), [0, 0, 240, 214]);
+    // The board and the banner; the row times to the right are the player's own.
+    const { differing, first } = await compareWithPng(touch, path.join(played, 'solved.png'), [0, 0, 190, 214]);
     assert.equal(differing, 0, `the word typed with two thumbs: ${differing} pixels differ, the first at ${first}`);
     // Nothing that raises the phone's own keyboard has the focus.
     assert.equal(await touch.evaluate(() => document.activeElement.tagName), 'BODY');

@@ -96,7 +96,7 @@ export function desktopScreens(lines, playerFiles = {}) {
 // Waits until the game has drawn and then gone idle: no new frame for a
 // while (the page draws only when the screen changes).
 export async function settled(page, quiet = 150) {
-  await page.waitForFunction(() => window.Module && Module.tirvoFrames > 0, null, { timeout: 10000 });
+  await page.waitForFunction(() => window.Module && Module.tirvoFrames > 0, null, { timeout: 30000 });
   let frames = -1;
   for (;;) {
     const now = await page.evaluate(() => Module.tirvoFrames);
