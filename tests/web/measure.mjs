@@ -28,7 +28,7 @@ const minimalSite = fs.mkdtempSync(path.join(os.tmpdir(), 'tirvo-minimal-'));
 const build = spawnSync('emcc', [
   path.join(root, 'tests/web/minimal/minimal.c'), '-O3', '-o', path.join(minimalSite, 'minimal.js'),
   '-sASYNCIFY', '-sALLOW_MEMORY_GROWTH=1', '-sENVIRONMENT=web', '-sEXIT_RUNTIME=0',
-], { encoding: 'utf8' });
+], { encoding: 'utf8', env: { ...process.env, NODE_PATH: '/usr/share/nodejs' } });
 if (build.status !== 0) throw new Error(`emcc failed: ${build.stderr}`);
 fs.copyFileSync(path.join(root, 'tests/web/minimal/index.html'), path.join(minimalSite, 'index.html'));
 const minimal = await serve(minimalSite);
