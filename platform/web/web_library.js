@@ -24,6 +24,8 @@ mergeInto(LibraryManager.library, {
     playToken: 0,
     syncing: null,    // the promise of the write to IndexedDB under way
     syncAgain: false,
+    holds: 0,         // saves of this tab under way that hold the player's folder
+    letGo: null,      // lets the other tabs' saves have the folder again
     frames: 0,
     pendingKeyTime: -1,
 
@@ -128,10 +130,12 @@ mergeInto(LibraryManager.library, {
     // cell, so that the keys touch and a thumb between two hits one of them.
     rows: ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM'],
     makeKeys: function(keys) {
-      var add = function(label, code, name) {
+      // Each types as the desktop keyboard's key of the same DOM key and code.
+      var add = function(label, domKey, code, name) {
         var key = document.createElement('button');
         key.type = 'button';
         key.tabIndex = -1;
+        key.dataset.key = domKey;
         key.dataset.code = code;
         key.setAttribute('aria-label', name);
         var face = document.createElement('span');
@@ -141,10 +145,10 @@ mergeInto(LibraryManager.library, {
         keys.appendChild(key);
       };
       TIRVO.rows.forEach(function(row) {
-        for (var i = 0; i < row.length; ++i) add(row[i], row.charCodeAt(i) + 32, row[i]);
+        for (var i = 0; i < row.length; ++i) add(row[i], row[i].toLowerCase(), 'Key' + row[i], row[i]);
       });
-      add('Backspace', 8, 'Backspace');
-      add('Enter', 13, 'Enter');
+      add('Backspace', 'Backspace', 'Backspace', 'Backspace');
+      add('Enter', 'Enter', 'Enter', 'Enter');
     },
     placeKeys: function(keys, left, top, width, height) {
       keys.style.left = left + 'px';
@@ -180,7 +184,7 @@ mergeInto(LibraryManager.library, {
       document.body.classList.toggle('keys-up', up);
       var buttons = document.querySelectorAll('#keys button');
       for (var i = 0; i < 26 && i < buttons.length; ++i) {
-        var letter = buttons[i].dataset.code - 97;
+        var letter = buttons[i].dataset.key.charCodeAt(0) - 97;
         var look = TIRVO.panel.looks[letter];
         var face = buttons[i].firstChild;
         var custom = look && look[0];
@@ -217,12 +221,12 @@ mergeInto(LibraryManager.library, {
       finger.state = !cancelled && on ? 'typed' : 'lost';
       while (TIRVO.fingers.length && TIRVO.fingers[0].state !== 'down') {
         var first = TIRVO.fingers.shift();
-        if (first.state === 'typed') TIRVO.typeKey(Number(first.key.dataset.code));
+        if (first.state === 'typed') TIRVO.typeKey(first.key);
       }
     },
-    typeKey: function(code) {
+    typeKey: function(button) {
       TIRVO.played = true;
-      TIRVO.push([0, code, 0, 0, 0, 0, 0]);
+      TIRVO.input(0, { key: button.dataset.key, code: button.dataset.code });
     },
 
     // What the game wrote for the player (an unusable word list, with its
@@ -399,7 +403,7 @@ mergeInto(LibraryManager.library, {
       TIRVO.makeKeys(keys);
       TIRVO.fit();
       // The game's own panel leaves the screen to the page's keyboard.
-      if (TIRVO.touch) TIRVO.push([5, 0, 0, 0, 0, 0, 0]);
+      if (TIRVO.touch) TIRVO.input(5, { x: 0 });
       window.addEventListener('resize', TIRVO.fit);
       // A new device-pixel ratio (another screen, the browser's zoom) is no
       // resize of the window: it is watched for as a media query.
@@ -582,6 +586,60 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       });
     });
+  },
+
+  tirvo_hold_storage__deps: ['$TIRVO', '$IDBFS'],
+  tirvo_hold_storage: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (TIRVO.holds > 0) {
+        TIRVO.holds += 1;
+        wakeUp();
+        return;
+      }
+      TIRVO.holds = 1;
+      // What this tab saved last is in IndexedDB before the folder is read
+      // back from it. Every file another tab wrote since comes back; what
+      // only this tab has (a folder it has just made for its first save)
+      // stays, where a whole reload from IndexedDB would remove it.
+      var readAgain = function() {
+        (TIRVO.syncing || Promise.resolve()).then(function() {
+          var said = function(error) {
+            if (error) console.warn('tirvo: the player\'s folder could not be read again', error);
+            wakeUp();
+          };
+          var mount = FS.lookupPath('/player').node.mount;
+          IDBFS.getLocalSet(mount, function(error, here) {
+            if (error) return said(error);
+            IDBFS.getRemoteSet(mount, function(error, kept) {
+              if (error) return said(error);
+              Object.keys(here.entries).forEach(function(path) {
+                if (!kept.entries[path]) delete here.entries[path];
+              });
+              IDBFS.reconcile(kept, here, said);
+            });
+          });
+        });
+      };
+      if (!navigator.locks) {
+        readAgain();
+        return;
+      }
+      navigator.locks.request('tirvo-player-folder', function() {
+        return new Promise(function(release) {
+          TIRVO.letGo = release;
+          readAgain();
+        });
+      });
+    });
+  },
+
+  tirvo_release_storage__deps: ['$TIRVO'],
+  tirvo_release_storage: function() {
+    TIRVO.holds -= 1;
+    if (TIRVO.holds > 0) return;
+    var letGo = TIRVO.letGo;
+    TIRVO.letGo = null;
+    TIRVO.persist().then(function() { if (letGo) letGo(); });
   },
 
   // The game's storage put a file in place in the player's folder.

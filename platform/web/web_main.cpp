@@ -36,6 +36,13 @@ void tirvo_open_page(const char* url);
 void tirvo_load_storage();
 // Writes the player's folder to the browser's storage (IndexedDB), in the background.
 void tirvo_persist();
+// Holds the player's folder for a save against the saves of the game in
+// other tabs, and reads it again from the browser's storage, so that the
+// save merges what they wrote; sleeps until both are done. Held again in
+// the same tab, it only counts.
+void tirvo_hold_storage();
+// Lets the hold go once the folder is written to the browser's storage.
+void tirvo_release_storage();
 void tirvo_ended(int code);
 // Hands a game's result to the page to share (share sheet, clipboard or a box).
 void tirvo_share(const char* text);
@@ -126,7 +133,7 @@ enum InputKind {
   kPointerUp = 2,
   kFocusLost = 3,
   kFocusGained = 4,
-  kPanelPlace = 5  // code 1: the game's panel on the screen; 0: the page's keyboard instead
+  kPanelPlace = 5  // x 1: the game's panel on the screen; 0: the page's keyboard instead
 };
 
 // The canvas and the page's input.
@@ -215,7 +222,7 @@ class Page : public platform::EventSource, public platform::Display {
         return true;
       case kPanelPlace:
         // What lay beneath the panel, or the panel, is drawn again.
-        platform::ShowInputPanelOnScreen(fields[kCode] != 0);
+        platform::ShowInputPanelOnScreen(fields[kX] != 0);
         event.type = platform::InputEvent::Type::Expose;
         return true;
       default:
@@ -288,12 +295,42 @@ class PageHelp : public platform::HelpViewer {
   }
 };
 
+// A save under the page's hold of the player's folder, let go when the
+// replacement is done with, committed or not.
+class HeldReplacement : public platform::Storage::Replacement {
+ public:
+  explicit HeldReplacement(std::unique_ptr<Replacement> inner) : inner_(std::move(inner)) {}
+  ~HeldReplacement() override {
+    inner_.reset();
+    tirvo_release_storage();
+  }
+  HeldReplacement(const HeldReplacement&) = delete;
+  HeldReplacement& operator=(const HeldReplacement&) = delete;
+  bool Write(const void* bytes, std::size_t count) override { return inner_->Write(bytes, count); }
+  bool Commit() override { return inner_->Commit(); }
+
+ private:
+  std::unique_ptr<Replacement> inner_;
+};
+
 // The player's folders in the browser's file system, kept in IndexedDB
 // (Emscripten's IDBFS, mounted at kPlayerFolder): every file put in place
-// is written through to IndexedDB at once.
+// is written through to IndexedDB at once. Tabs of the same site share that
+// storage as two games on a desktop share a folder: a save holds it against
+// the other tabs' saves and reads it again first, and the game merges.
 class BrowserStorage : public platform::PosixStorage {
  public:
   BrowserStorage() : PosixStorage(kDataFolder) {}
+  std::unique_ptr<Replacement> StartReplacing(const std::string& path,
+                                              unsigned newFileMode) override {
+    tirvo_hold_storage();
+    std::unique_ptr<Replacement> replacing = PosixStorage::StartReplacing(path, newFileMode);
+    if (!replacing) {
+      tirvo_release_storage();
+      return nullptr;
+    }
+    return std::make_unique<HeldReplacement>(std::move(replacing));
+  }
   std::string GameFolder() override { return std::string(kPlayerFolder) + "/data/tirvo"; }
   std::string OptionsFolder() override { return std::string(kPlayerFolder) + "/config/tirvo"; }
   std::string WindowFolder() override { return std::string(kPlayerFolder) + "/state/tirvo"; }

@@ -234,6 +234,7 @@ await check('with Pause when I leave ticked, leaving the tab holds the row\'s cl
   await settled(page);
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
   await settled(page);
+  if (process.env.TIRVO_WEB_DEBUG) await page.screenshot({ path: '/tmp/pause-debug.png' });
   await sameAsDesktop(path.join(left, 'left.png'), 'the pause box on leaving');
   await page.waitForTimeout(1500);
   await sameAsDesktop(path.join(left, 'still.png'), 'the row\'s clock while away');
@@ -289,7 +290,10 @@ await check('F6, Tab and Enter reach and work the page\'s controls, and the game
   assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), 'none',
                   'no visible focus on the button');
   await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'share-result');
+  await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'help');
+  await page.keyboard.press('Shift+Tab');
   await page.keyboard.press('Shift+Tab');
   await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
   await settled(page);
@@ -558,6 +562,49 @@ await check('idle after play costs what the welcome box costs, with the sound su
               `idle after play ${(afterPlay * 1000).toFixed(1)} ms in 3 s, at the welcome box ${(welcomeIdle * 1000).toFixed(1)} ms`);
   } finally {
     await tab.close();
+  }
+});
+
+await check('two tabs of the game: a save in one keeps the high score the other saved', async () => {
+  const two = await open();
+  try {
+    const first = two.context.pages()[0];
+    await first.goto(server.url);
+    await settled(first);
+    await Promise.all([
+      first.waitForNavigation(),
+      first.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
+    ]);
+    await settled(first);
+    // The second tab starts before the first has a high score.
+    const second = await two.context.newPage();
+    await second.goto(server.url);
+    await settled(second);
+    await first.bringToFront();
+    await first.keyboard.press('Enter');  // Yes: ready to rumble
+    await first.keyboard.type('crane');
+    await first.keyboard.press('Enter');
+    for (let life = 0; life < 3; ++life) {
+      for (let row = 0; row < 5; ++row) await first.keyboard.type('bbbbb');
+      await first.keyboard.press('Enter');
+    }
+    await settled(first);
+    await first.evaluate(() => Module.tirvoSaved());
+    const settingsIn = async (tab) => tab.evaluate(() => {
+      const bytes = Module.tirvoFile('/player/data/tirvo/tirvo.ini');
+      return Array.from(new Int32Array(bytes.buffer, bytes.byteOffset, 7));
+    });
+    assert.equal((await settingsIn(first))[0], 125, 'the first tab kept no Novice high score');
+    // The second tab switches the sound off, which saves tirvo.ini again.
+    await second.bringToFront();
+    for (const key of ['n', 'Alt+o', 'o']) await second.keyboard.press(key);
+    await settled(second);
+    await second.evaluate(() => Module.tirvoSaved());
+    const saved = await settingsIn(second);
+    assert.equal(saved[0], 125, `the second tab's save lost the first tab's high score: ${saved}`);
+    assert.equal(saved[6], 0, `the second tab's sound switch was not saved: ${saved}`);
+  } finally {
+    await two.close();
   }
 });
 
