@@ -34,6 +34,7 @@ struct InputEvent {
     PointerDown,   // the stylus touches the device screen at (x, y)
     PointerUp,     // the stylus leaves it at (x, y)
     CloseRequest,  // the desktop window was closed
+    Terminate,     // the session ends the program (a signal): nothing is asked
     Raise,         // another start of the game asked this one to come to the front
     Expose,        // the desktop needs the picture again
     FocusLost,     // the desktop window lost the keyboard focus or was minimised
