@@ -360,8 +360,8 @@ bool WriteWav(const std::string& folder, const char* name, const Samples& raw) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_sounds OUTPUT_DIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make_sounds OUTPUT_DIR [NAME.wav]\n");
     return 2;
   }
   // The folder and its missing parents.
@@ -375,11 +375,22 @@ int main(int argc, char** argv) {
       {"ding.wav", Ding},         {"ahooga.wav", Ahooga}, {"chimes.wav", Chimes}, {"ow.wav", Ow},
       {"fogblast.wav", Fogblast}, {"clap.wav", Clap},     {"nope.wav", Nope},
   };
+  // One sound by its name, or all six.
+  const std::string only = argc == 3 ? argv[2] : "";
+  bool known = only.empty();
   for (const auto& [name, make] : sounds) {
+    if (!only.empty() && only != name) {
+      continue;
+    }
+    known = true;
     if (!WriteWav(dir, name, make())) {
       std::fprintf(stderr, "make_sounds: cannot write %s/%s\n", dir.c_str(), name);
       return 1;
     }
+  }
+  if (!known) {
+    std::fprintf(stderr, "make_sounds: no sound is called %s\n", only.c_str());
+    return 2;
   }
   return 0;
 }

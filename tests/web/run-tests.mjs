@@ -123,8 +123,16 @@ await check('a tap and Ctrl+A show the About box as on the desktop', async () =>
 });
 
 await check('the sounds made in the page are the desktop\'s', async () => {
-  // Made after the first frame, while the game waits for its first key.
-  for (const name of ['ding', 'ahooga', 'chimes', 'ow', 'fogblast', 'clap']) {
+  // Made from the first key or tap on, one a turn of the page's event loop.
+  const names = ['ding', 'ahooga', 'chimes', 'ow', 'fogblast', 'clap'];
+  await page.waitForFunction((all) => all.every((name) => {
+    try {
+      return Module.tirvoFile(`/data/${name}.wav`).length > 44;
+    } catch (e) {
+      return false;
+    }
+  }), names, { timeout: 10000 });
+  for (const name of names) {
     const desktop = fs.readFileSync(path.join(root, 'build/share/tirvo', `${name}.wav`));
     const made = Buffer.from(await page.evaluate((file) => Array.from(Module.tirvoFile(file)), `/data/${name}.wav`));
     assert.equal(made.length, desktop.length, `${name}.wav: ${made.length} bytes, the desktop's ${desktop.length}`);
