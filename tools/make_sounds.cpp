@@ -3,7 +3,7 @@
 //   make_sounds OUTPUT_DIR
 //
 // Every sound is 16-bit PCM, mono, 22050 Hz, shorter than two seconds, with
-// soft starts and ends (no clicks). All six are equally loud: each is scaled
+// soft starts and ends (no clicks). All are equally loud: each is scaled
 // to the same RMS level, and the few short peaks of the applause that pass
 // -3 dBFS are rounded off below -1.5 dBFS. The voices (horn, "ow", foghorn) keep no
 // harmonics above 5 kHz, so none of them sounds harsh. The noise of the
@@ -375,7 +375,7 @@ int main(int argc, char** argv) {
       {"ding.wav", Ding},         {"ahooga.wav", Ahooga}, {"chimes.wav", Chimes}, {"ow.wav", Ow},
       {"fogblast.wav", Fogblast}, {"clap.wav", Clap},     {"nope.wav", Nope},
   };
-  // One sound by its name, or all six.
+  // One sound by its name, or all of them.
   const std::string only = argc == 3 ? argv[2] : "";
   bool known = only.empty();
   for (const auto& [name, make] : sounds) {
