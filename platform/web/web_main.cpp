@@ -55,7 +55,7 @@ void tirvo_panel(int up, const std::int32_t* looks);
 void tirvo_waiting(int menuOpen);
 }
 
-// tools/make_sounds.cpp's main: writes the game's six sounds into a folder.
+// tools/make_sounds.cpp's main: writes the game's sounds into a folder.
 int tirvo_make_sounds(int argc, char** argv);
 
 namespace {
@@ -137,7 +137,7 @@ enum InputKind {
   kPanelPlace = 5  // x 1: the game's panel on the screen; 0: the page's keyboard instead
 };
 
-// The game's six sounds are made in the page by its own synthesiser (the
+// The game's sounds are made in the page by its own synthesiser (the
 // desktop build's tools/make_sounds), not downloaded: one at a time while
 // the game waits, or at once when the game wants one not made yet.
 class PageSounds {
@@ -164,8 +164,8 @@ class PageSounds {
   }
 
  private:
-  static constexpr const char* kNames[] = {"ding.wav", "ahooga.wav",   "chimes.wav",
-                                           "ow.wav",   "fogblast.wav", "clap.wav"};
+  static constexpr const char* kNames[] = {"ding.wav",     "ahooga.wav", "chimes.wav", "ow.wav",
+                                           "fogblast.wav", "clap.wav",   "nope.wav"};
   static void Make(const char* name) {
     char program[] = "make_sounds";
     std::string folder = kDataFolder;
