@@ -44,6 +44,8 @@ void tirvo_persist();
 void tirvo_hold_storage();
 // Lets the hold go once the folder is written to the browser's storage.
 void tirvo_release_storage();
+// Whether the page was opened at its "#daily" link.
+int tirvo_daily_asked();
 void tirvo_ended(int code);
 // Hands a game's result to the page to share (share sheet, clipboard or a box).
 void tirvo_share(const char* text);
@@ -426,10 +428,13 @@ int main() {
   BrowserStorage storage(sounds);
   PageClipboard clipboard;
   // A tab is no desktop: no other start of the game is ever found.
+  // The page's "#daily" link opens straight into the day's run.
   char program[] = "tirvo";
-  char* arguments[] = {program, nullptr};
+  char daily[] = "--daily";
+  char* arguments[] = {program, tirvo_daily_asked() != 0 ? daily : nullptr, nullptr};
+  const int count = arguments[1] != nullptr ? 2 : 1;
   const int code = platform::RunGameWith(
-      platform::Backend{&page, &page, &audio, &help, nullptr, nullptr, &storage, &clipboard}, 1,
+      platform::Backend{&page, &page, &audio, &help, nullptr, nullptr, &storage, &clipboard}, count,
       arguments);
   tirvo_ended(code);
   return code;

@@ -31,6 +31,10 @@ const scores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot score
   'tirvo.ini': fs.readFileSync(path.join(played, 'data/tirvo/tirvo.ini')),
 });
 const idle = desktopScreens(['press No', 'shot idle.png']);
+// The day's run on the desktop, on the browser's date today.
+const now = new Date();
+const today = [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+const dailyRun = desktopScreens([`clock ${today} 12:00:00`, 'press No', 'menu Game Daily Run', 'shot daily.png']);
 const noScores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot scores.png']);
 // Pause when I leave ticked, a new game, and the player gone from the window.
 const left = desktopScreens(
@@ -307,12 +311,11 @@ await check('F6, Tab and Enter reach and work the page\'s controls, and the game
   assert.equal(await page.evaluate(() => document.activeElement.id), 'shipped-words');
   assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), 'none',
                   'no visible focus on the button');
-  await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'share-result');
-  await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'help');
-  await page.keyboard.press('Shift+Tab');
-  await page.keyboard.press('Shift+Tab');
+  for (const id of ['share-result', 'daily', 'help']) {
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), id);
+  }
+  for (let back = 0; back < 3; ++back) await page.keyboard.press('Shift+Tab');
   await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
   await settled(page);
   // The game has its keys, Tab among them: Tab and Enter answer the welcome box's No.
@@ -326,6 +329,21 @@ await check('F6, Tab and Enter reach and work the page\'s controls, and the game
   await page.keyboard.press('F6');
   await page.keyboard.press('F6');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+});
+
+await check('the page\'s #daily link opens straight into the day\'s run, the desktop\'s words', async () => {
+  await page.goto('about:blank');  // a new load, not a move to an anchor of the same page
+  await page.goto(`${server.url}#daily`);
+  await settled(page);
+  // The title bar names the day's run and its date, and the first row shows
+  // the same first letter as the desktop's run of the same day.
+  // (The title bar's right end shows the time of day.)
+  for (const [box, what] of [[[0, 0, 180, 26], 'the title'], [[20, 96, 15, 14], 'the clue letter']]) {
+    const { differing, first } = await compareWithPng(page, path.join(dailyRun, 'daily.png'), box);
+    assert.equal(differing, 0, `${what}: ${differing} pixels differ from the desktop's day's run, the first at ${first}`);
+  }
+  await page.goto(server.url);
+  await settled(page);
 });
 
 await check('axe-core finds nothing wrong with the page', async () => {
@@ -600,14 +618,16 @@ await check('two tabs of the game: a save in one keeps the high score the other 
       const bytes = Module.tirvoFile('/player/data/tirvo/tirvo.ini');
       return Array.from(new Int32Array(bytes.buffer, bytes.byteOffset, 7));
     });
-    assert.equal((await settingsIn(first))[0], 125, 'the first tab kept no Novice high score');
+    // The score is the seconds left: a second more or less on a loaded machine.
+    const best = (await settingsIn(first))[0];
+    assert.ok(best >= 120, `the first tab kept a Novice high score of ${best}`);
     // The second tab switches the sound off, which saves tirvo.ini again.
     await second.bringToFront();
     for (const key of ['n', 'Alt+o', 'o']) await second.keyboard.press(key);
     await settled(second);
     await second.evaluate(() => Module.tirvoSaved());
     const saved = await settingsIn(second);
-    assert.equal(saved[0], 125, `the second tab's save lost the first tab's high score: ${saved}`);
+    assert.equal(saved[0], best, `the second tab's save lost the first tab's high score: ${saved}`);
     assert.equal(saved[6], 0, `the second tab's sound switch was not saved: ${saved}`);
   } finally {
     await two.close();
