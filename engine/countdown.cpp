@@ -1,6 +1,7 @@
 // The row countdown: one tick a second of the row timer.
 #include "engine/countdown.h"
 
+#include "engine/announcements.h"
 #include "engine/game_state.h"
 #include "engine/judging.h"
 #include "engine/sounds.h"
@@ -26,6 +27,7 @@ void OnRowTimer(HWND window) {
   }
   if (seconds == WARNING_SECONDS) {
     PlayGameSound(SOUND_AHOOGA);
+    AnnounceClockWarning();
   }
   // lowTime is read by this very paint: the last seconds show in white.
   InvalidateRowTime(window);

@@ -1,6 +1,7 @@
 // Judging a row, the end of a word, and the high score of a finished game.
 #include "engine/judging.h"
 
+#include "engine/announcements.h"
 #include "engine/colors.h"
 #include "engine/countdown.h"
 #include "engine/game_flow.h"
@@ -61,6 +62,7 @@ bool MarkRow() {
 
 void EndGame(HWND window) {
   PlayGameSound(SOUND_FOGBLAST);
+  AnnounceGameOver();
   ShowResult(window, TEXT_GAME_OVER, CLR_WHITE, Idle);
 }
 
@@ -70,13 +72,15 @@ void JudgeRow(HWND window) {
   KillTimer(window, ROW_TIMER_ID);
 
   // quickRepaint arrives set only from the countdown: the row ran out of time.
-  if (GameState.quickRepaint != 0) {
+  const bool timedOut = GameState.quickRepaint != 0;
+  if (timedOut) {
     GameState.lives -= 1;
     NoteRowTimedOut();
   }
   const int livesLeft = GameState.lives;
   if (livesLeft == 0) {
     NoteWordEnded(WORD_MISSED, GameState.currentRow, 0);
+    AnnounceTimeUp();
     EndGame(window);  // the row is not judged
     return;
   }
@@ -87,9 +91,11 @@ void JudgeRow(HWND window) {
   if (MarkRow()) {
     // Every row's seconds count: those left on judged rows (0 after a time-out)
     // and the full limit of the rows not reached.
+    const int scoreBefore = GameState.score;
     for (int row = 1; row < GameState.rowCount; ++row) {
       GameState.score += GameState.rowSeconds[row];
     }
+    AnnounceWordFound(GameState.score - scoreBefore);
     NoteWordEnded(WORD_FOUND, GameState.currentRow, GameState.rowSeconds[GameState.currentRow]);
     GameState.currentRow = GameState.rowCount;
     PlayGameSound(SOUND_CHIMES);
@@ -97,6 +103,10 @@ void JudgeRow(HWND window) {
     return;
   }
 
+  if (timedOut) {
+    AnnounceTimeUp();
+  }
+  AnnounceRow(GameState.currentRow);
   GameState.currentRow += 1;
   if (GameState.currentRow < GameState.rowCount) {
     GameState.cursorColumn = 0;
@@ -113,6 +123,7 @@ void JudgeRow(HWND window) {
     EndGame(window);
   } else {
     PlayGameSound(SOUND_OW);
+    AnnounceWordMissed();
     ShowResult(window, TEXT_WORD_FAILED, CLR_RED, Playing);
   }
 }

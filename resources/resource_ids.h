@@ -55,6 +55,7 @@ constexpr int CTL_STATS_COPY = 1032;
 constexpr int CTL_STATS_TEXT_ONLY = 1033;
 constexpr int CTL_STATS_RESET = 1034;
 constexpr int CTL_EASY_KEYS = 1023;
+constexpr int CTL_SPEAK = 1040;
 
 // Texts of the maker that the welcome prompt and the About dialog show.
 inline constexpr char16_t MAKER_NAME[] = u"the Tirvo project";

@@ -144,6 +144,8 @@ const DLGITEMTEMPLATE kMoreOptionsItems[] = {
      CTL_PAUSE_WHEN_AWAY, u"BUTTON", u"Pause when I leave"},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 88, 106, 10,
      CTL_EASY_KEYS, u"BUTTON", u"Easy keys"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 106, 106, 10,
+     CTL_SPEAK, u"BUTTON", u"Speak the game"},
 };
 
 const DLGTEMPLATE kMoreOptions = SettingsLikeDialog(

@@ -1,6 +1,6 @@
 // The player's options beyond the game's own settings: high-contrast marks,
 // a coloured keyboard, a pause when the player leaves the window and easy
-// keys. Kept in
+// keys, and the game spoken aloud. Kept in
 // a store of their own (the key Software\Tirvo\Options), never in tirvo.ini.
 #pragma once
 
@@ -11,8 +11,9 @@ enum GameOption : int {
   OPTION_COLOUR_KEYBOARD = 1,
   OPTION_PAUSE_WHEN_AWAY = 2,
   OPTION_EASY_KEYS = 3,
+  OPTION_SPEAK = 4,
 };
-constexpr int OPTION_COUNT = 4;
+constexpr int OPTION_COUNT = 5;
 
 inline constexpr LPCWSTR OPTIONS_KEY = u"Software\\Tirvo\\Options";
 

@@ -180,8 +180,8 @@ std::string BrokenFile(const testing_support::TempHome& home,
     }
     // Each option's line, "name = value"; an option never saved has none
     // and is off.
-    static const char* const kNames[OPTION_COUNT] = {"high-contrast-marks", "colour-keyboard",
-                                                     "pause-when-away", "easy-keys"};
+    static const char* const kNames[OPTION_COUNT] = {
+        "high-contrast-marks", "colour-keyboard", "pause-when-away", "easy-keys", "speak-the-game"};
     for (int option = 0; option < OPTION_COUNT; ++option) {
       int found = 0;
       std::istringstream lines(text);
