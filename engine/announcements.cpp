@@ -165,6 +165,17 @@ void AnnounceGameOver() {
   SayPolitely(text);
 }
 
+void AnnounceTyped(WCHAR letter) {
+  const WCHAR text[2] = {letter, 0};
+  AnnounceW(text, ANNOUNCE_ECHO);
+}
+
+void AnnounceErased(WCHAR letter) {
+  WCHAR text[SPOKEN_PART_SIZE];
+  wsprintfW(text, u"%c erased", letter);
+  AnnounceW(text, ANNOUNCE_ECHO);
+}
+
 void AnnounceClockWarning() {
   WCHAR text[SPOKEN_PART_SIZE];
   wsprintfW(text, u"%d seconds left.", GameState.rowSeconds[GameState.currentRow]);

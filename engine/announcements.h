@@ -31,6 +31,9 @@ void AnnounceWordFound(int gained);
 void AnnounceWordMissed();
 // The last life is gone.
 void AnnounceGameOver();
+// A letter typed into the row, and one taken back, as echoes.
+void AnnounceTyped(WCHAR letter);
+void AnnounceErased(WCHAR letter);
 // The warning of the row clock, said at once.
 void AnnounceClockWarning();
 // The high-score screen.

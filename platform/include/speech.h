@@ -12,11 +12,14 @@
 // How an announcement takes its turn.
 constexpr UINT ANNOUNCE_POLITE = 0;  // after what is being said now
 constexpr UINT ANNOUNCE_URGENT = 1;  // at once, cutting off what is being said
+// The echo of a key the player pressed: a newer echo replaces one that has
+// not been said yet, and the game's other texts cut it off.
+constexpr UINT ANNOUNCE_ECHO = 2;
 
 // Announces a short text (a sentence or a few, in words rather than
 // symbols). Returns at once: the game never waits for speech. The same text
 // announced twice is said twice. FALSE when the text is null or empty, or
-// the flags are neither of the above.
+// the flags are none of the above.
 BOOL AnnounceW(LPCWSTR text, UINT flags);
 
 // The player's own choice to hear the game ("Speak the game"). Where the

@@ -166,8 +166,13 @@ TEST(Speech, KeysFreeInPlaySayThingsAndTypeNothing) {
   GameSession game(Listening());
   game.StartFromWelcome();
   game.driver().Advance(3000);
-  game.driver().Type(u"cr");
   game.NewEffects();
+  // Each letter typed or taken back is echoed.
+  game.driver().Type(u"cx");
+  game.driver().Key(VK_BACK);
+  game.driver().Type(u"r");
+  EXPECT_EQ(SaidIn(game.NewEffects()),
+            (std::vector<std::string>{"say \"C\"", "say \"X\"", "say \"X erased\"", "say \"R\""}));
   game.driver().Type(u"123");
   EXPECT_EQ(GameState.cursorColumn, 2) << "the keys type nothing";
   EXPECT_EQ(SaidIn(game.NewEffects()),

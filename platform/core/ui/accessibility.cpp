@@ -281,12 +281,16 @@ void AnnounceWindowChanges() {
 }  // namespace platform
 
 BOOL AnnounceW(LPCWSTR text, UINT flags) {
-  if (text == nullptr || text[0] == 0 || (flags != ANNOUNCE_POLITE && flags != ANNOUNCE_URGENT)) {
+  if (text == nullptr || text[0] == 0 ||
+      (flags != ANNOUNCE_POLITE && flags != ANNOUNCE_URGENT && flags != ANNOUNCE_ECHO)) {
     return FALSE;
   }
-  platform::Say(platform::ToU16(text),
-                flags == ANNOUNCE_URGENT ? platform::Urgency::Urgent : platform::Urgency::Polite,
-                platform::SpeechSource::Game);
+  // An echo takes its turn as the windows' descriptions do: a newer one
+  // replaces it, and the game's own texts go before it.
+  platform::Say(
+      platform::ToU16(text),
+      flags == ANNOUNCE_URGENT ? platform::Urgency::Urgent : platform::Urgency::Polite,
+      flags == ANNOUNCE_ECHO ? platform::SpeechSource::Windows : platform::SpeechSource::Game);
   return TRUE;
 }
 
