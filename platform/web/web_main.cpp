@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,26 @@ void tirvo_open_page(const char* url);
 void tirvo_load_storage();
 // Writes the player's folder to the browser's storage (IndexedDB), in the background.
 void tirvo_persist();
+// Holds the player's folder for a save against the saves of the game in
+// other tabs, and reads it again from the browser's storage, so that the
+// save merges what they wrote; sleeps until both are done. Held again in
+// the same tab, it only counts.
+void tirvo_hold_storage();
+// Lets the hold go once the folder is written to the browser's storage.
+void tirvo_release_storage();
 void tirvo_ended(int code);
 // Hands a game's result to the page to share (share sheet, clipboard or a box).
 void tirvo_share(const char* text);
+// Tells the page whether the input panel would be up and its letter keys'
+// looks: 26 x [custom, face, text, frame, frame width], A first.
+void tirvo_panel(int up, const std::int32_t* looks);
+// The game waits, with a menu open or not: the page keeps the last screen
+// without one, to show when the game has ended.
+void tirvo_waiting(int menuOpen);
 }
+
+// tools/make_sounds.cpp's main: writes the game's six sounds into a folder.
+int tirvo_make_sounds(int argc, char** argv);
 
 namespace {
 
@@ -116,12 +133,53 @@ enum InputKind {
   kPointerDown = 1,
   kPointerUp = 2,
   kFocusLost = 3,
-  kFocusGained = 4
+  kFocusGained = 4,
+  kPanelPlace = 5  // x 1: the game's panel on the screen; 0: the page's keyboard instead
+};
+
+// The game's six sounds are made in the page by its own synthesiser (the
+// desktop build's tools/make_sounds), not downloaded: one at a time while
+// the game waits, or at once when the game wants one not made yet.
+class PageSounds {
+ public:
+  // Makes the next sound not made yet; false when all are made.
+  bool MakeNext() {
+    for (const char* name : kNames) {
+      if (made_.insert(name).second) {
+        Make(name);
+        return true;
+      }
+    }
+    return false;
+  }
+  // Makes the sound of a file of the data folder if it is one not made yet.
+  void MakeIfMissing(const std::string& file) {
+    const std::string folder = std::string(kDataFolder) + "/";
+    if (file.rfind(folder, 0) != 0) return;
+    for (const char* name : kNames) {
+      if (file.substr(folder.size()) == name && made_.insert(name).second) {
+        Make(name);
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"ding.wav", "ahooga.wav",   "chimes.wav",
+                                           "ow.wav",   "fogblast.wav", "clap.wav"};
+  static void Make(const char* name) {
+    char program[] = "make_sounds";
+    std::string folder = kDataFolder;
+    std::string sound = name;
+    char* arguments[] = {program, folder.data(), sound.data(), nullptr};
+    tirvo_make_sounds(3, arguments);
+  }
+  std::set<std::string> made_;
 };
 
 // The canvas and the page's input.
 class Page : public platform::EventSource, public platform::Display {
  public:
+  explicit Page(PageSounds& sounds) : sounds_(sounds) {}
   DWORD Now() override { return tirvo_now(); }
 
   bool WaitForInput(platform::InputEvent& event, std::optional<DWORD> deadline) override {
@@ -133,6 +191,14 @@ class Page : public platform::EventSource, public platform::Display {
         if (left <= 0) return false;
         wait = left;
       }
+      // The page plays no sound before the player's first key or tap: the
+      // sounds are made from then on, one a turn of the page's event loop,
+      // so that no task runs long (a sound wanted sooner is made at once).
+      if (touched_ && sounds_.MakeNext()) {
+        wait = 0;
+      }
+      ReportPanel();
+      tirvo_waiting(platform::MenuOpen() ? 1 : 0);
       tirvo_wait(wait);
       if (PollInput(event)) return true;
       if (deadline && static_cast<std::int32_t>(*deadline - Now()) <= 0) return false;
@@ -144,7 +210,11 @@ class Page : public platform::EventSource, public platform::Display {
     char key[kKeyNameSize] = {};
     char code[kKeyNameSize] = {};
     while (tirvo_take_input(fields, key, code, kKeyNameSize) != 0) {
-      if (ToEvent(fields, key, code, event)) return true;
+      if (ToEvent(fields, key, code, event)) {
+        touched_ = touched_ || event.type == platform::InputEvent::Type::Key ||
+                   event.type == platform::InputEvent::Type::PointerDown;
+        return true;
+      }
     }
     return false;
   }
@@ -200,11 +270,37 @@ class Page : public platform::EventSource, public platform::Display {
       case kFocusGained:
         event.type = platform::InputEvent::Type::FocusGained;
         return true;
+      case kPanelPlace:
+        // What lay beneath the panel, or the panel, is drawn again.
+        platform::ShowInputPanelOnScreen(fields[kX] != 0);
+        event.type = platform::InputEvent::Type::Expose;
+        return true;
       default:
         return false;
     }
   }
 
+  // The page shows a keyboard of its own while the panel would be up; it
+  // hears of a change before the game waits again.
+  void ReportPanel() {
+    const platform::InputPanelView view = platform::CurrentInputPanel();
+    std::vector<std::int32_t> looks;
+    for (const SIPKEYCOLOR& key : view.keys) {
+      looks.insert(looks.end(), {key.custom ? 1 : 0, static_cast<std::int32_t>(key.face),
+                                 static_cast<std::int32_t>(key.text),
+                                 static_cast<std::int32_t>(key.frame), key.frameWidth});
+    }
+    if (view.up != panelUp_ || looks != panelLooks_) {
+      panelUp_ = view.up;
+      panelLooks_ = looks;
+      tirvo_panel(view.up ? 1 : 0, looks.data());
+    }
+  }
+
+  PageSounds& sounds_;
+  bool touched_ = false;  // a key or a tap has reached the game
+  bool panelUp_ = false;
+  std::vector<std::int32_t> panelLooks_;
   std::vector<std::uint8_t> rgba_ =
       std::vector<std::uint8_t>(std::size_t{platform::kDeviceWidth} * platform::kDeviceHeight * 4);
 };
@@ -238,12 +334,59 @@ class PageHelp : public platform::HelpViewer {
   }
 };
 
+// A save under the page's hold of the player's folder, let go when the
+// replacement is done with, committed or not.
+class HeldReplacement : public platform::Storage::Replacement {
+ public:
+  explicit HeldReplacement(std::unique_ptr<Replacement> inner) : inner_(std::move(inner)) {}
+  ~HeldReplacement() override {
+    inner_.reset();
+    tirvo_release_storage();
+  }
+  HeldReplacement(const HeldReplacement&) = delete;
+  HeldReplacement& operator=(const HeldReplacement&) = delete;
+  bool Write(const void* bytes, std::size_t count) override { return inner_->Write(bytes, count); }
+  bool Commit() override { return inner_->Commit(); }
+
+ private:
+  std::unique_ptr<Replacement> inner_;
+};
+
 // The player's folders in the browser's file system, kept in IndexedDB
 // (Emscripten's IDBFS, mounted at kPlayerFolder): every file put in place
-// is written through to IndexedDB at once.
+// is written through to IndexedDB at once. Tabs of the same site share that
+// storage as two games on a desktop share a folder: a save holds it against
+// the other tabs' saves and reads it again first, and the game merges.
 class BrowserStorage : public platform::PosixStorage {
  public:
-  BrowserStorage() : PosixStorage(kDataFolder) {}
+  explicit BrowserStorage(PageSounds& sounds) : PosixStorage(kDataFolder), sounds_(sounds) {}
+  // A sound the game looks for before the page has made it is made then.
+  bool IsRegularFile(const std::string& path) override {
+    sounds_.MakeIfMissing(path);
+    return PosixStorage::IsRegularFile(path);
+  }
+  long long RegularFileSize(const std::string& path) override {
+    sounds_.MakeIfMissing(path);
+    return PosixStorage::RegularFileSize(path);
+  }
+  bool Exists(const std::string& path) override {
+    sounds_.MakeIfMissing(path);
+    return PosixStorage::Exists(path);
+  }
+  int OpenForReading(const std::string& path) override {
+    sounds_.MakeIfMissing(path);
+    return PosixStorage::OpenForReading(path);
+  }
+  std::unique_ptr<Replacement> StartReplacing(const std::string& path,
+                                              unsigned newFileMode) override {
+    tirvo_hold_storage();
+    std::unique_ptr<Replacement> replacing = PosixStorage::StartReplacing(path, newFileMode);
+    if (!replacing) {
+      tirvo_release_storage();
+      return nullptr;
+    }
+    return std::make_unique<HeldReplacement>(std::move(replacing));
+  }
   std::string GameFolder() override { return std::string(kPlayerFolder) + "/data/tirvo"; }
   std::string OptionsFolder() override { return std::string(kPlayerFolder) + "/config/tirvo"; }
   std::string WindowFolder() override { return std::string(kPlayerFolder) + "/state/tirvo"; }
@@ -256,6 +399,9 @@ class BrowserStorage : public platform::PosixStorage {
     }
     return result;
   }
+
+ private:
+  PageSounds& sounds_;
 };
 
 // The clipboard is the page's: it shares the text as the browser allows.
@@ -273,10 +419,11 @@ int main() {
   tirvo_set_screen(platform::kDeviceWidth, platform::kDeviceHeight);
   tirvo_load_storage();
 
-  Page page;
+  PageSounds sounds;
+  Page page(sounds);
   PageAudio audio;
   PageHelp help;
-  BrowserStorage storage;
+  BrowserStorage storage(sounds);
   PageClipboard clipboard;
   // A tab is no desktop: no other start of the game is ever found.
   char program[] = "tirvo";
