@@ -109,14 +109,25 @@ struct DesktopSpeech::State {
   std::condition_variable changed;
   std::deque<Spoken> waiting;
   bool stop = false;
-  bool ended = false;
-  bool failed = false;  // the service could not be reached: nothing more is queued
+  bool running = false;  // a thread runs Run()
+  bool checked = false;  // the session bus was asked about the screen reader
+  bool failed = false;   // the service could not be reached: nothing more is queued
   bool wanted = false;
   bool screenReader = false;
 
   void Run();
   SPDConnection* Connect();
 };
+
+namespace {
+
+// Starts the thread; with the state's lock held.
+void StartThread(const std::shared_ptr<DesktopSpeech::State>& state) {
+  state->running = true;
+  std::thread([state] { state->Run(); }).detach();
+}
+
+}  // namespace
 
 SPDConnection* DesktopSpeech::State::Connect() {
   // A speech service the player named is used as it is; otherwise the
@@ -135,10 +146,18 @@ SPDConnection* DesktopSpeech::State::Connect() {
 }
 
 void DesktopSpeech::State::Run() {
-  const bool reader = ScreenReaderRunning();
-  {
+  if (!checked) {
+    const bool reader = ScreenReaderRunning();
     std::lock_guard<std::mutex> lock(mutex);
     screenReader = reader;
+    checked = true;
+    if (!wanted && !screenReader) {
+      // Nobody listens: no thread stays for nothing. Ticking "Speak the
+      // game" starts one again.
+      running = false;
+      changed.notify_all();
+      return;
+    }
   }
   SPDConnection* connection = nullptr;
   for (;;) {
@@ -176,19 +195,20 @@ void DesktopSpeech::State::Run() {
     spd_close(connection);
   }
   std::lock_guard<std::mutex> lock(mutex);
-  ended = true;
+  running = false;
   changed.notify_all();
 }
 
 DesktopSpeech::DesktopSpeech() : state_(std::make_shared<State>()) {
-  std::thread([state = state_] { state->Run(); }).detach();
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  StartThread(state_);
 }
 
 DesktopSpeech::~DesktopSpeech() {
   std::unique_lock<std::mutex> lock(state_->mutex);
   state_->stop = true;
   state_->changed.notify_all();
-  state_->changed.wait_for(lock, kHangUpTime, [&] { return state_->ended; });
+  state_->changed.wait_for(lock, kHangUpTime, [&] { return !state_->running; });
 }
 
 bool DesktopSpeech::Listening() {
@@ -199,6 +219,10 @@ bool DesktopSpeech::Listening() {
 void DesktopSpeech::SetWanted(bool wanted) {
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->wanted = wanted;
+  // Before the bus has answered, the first thread sees the choice itself.
+  if (wanted && state_->checked && !state_->running && !state_->failed && !state_->stop) {
+    StartThread(state_);
+  }
 }
 
 void DesktopSpeech::Announce(const std::u16string& text, platform::Urgency urgency,

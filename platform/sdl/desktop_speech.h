@@ -18,7 +18,9 @@ namespace sdl {
 class DesktopSpeech : public platform::Speech {
  public:
   // Starts the thread, which first asks the session bus whether a screen
-  // reader runs; it connects to the speech service at the first text.
+  // reader runs, and ends there when nobody listens (ticking "Speak the
+  // game" starts it again); it connects to the speech service at the first
+  // text.
   DesktopSpeech();
   // Ends the thread, waiting a moment for it to hang up; a thread stuck on
   // a service that does not answer is left to end with the program.
