@@ -91,6 +91,16 @@ async function useOwnWords(name, text) {
   await settled(page);
 }
 
+// A tab that chose a one-word list of its own on the page, at the welcome box
+// of the game started again with it.
+async function withOneWord(tab, word = 'CRANE') {
+  await Promise.all([
+    tab.waitForNavigation(),
+    tab.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from(`${word}\n`) }),
+  ]);
+  await settled(tab);
+}
+
 // Pixels of a colour in a box of the canvas.
 async function countColour(box, test, tab = page) {
   return tab.evaluate(([[x, y, w, h], source]) => {
@@ -397,11 +407,7 @@ await check('on a phone the screen fills the width at a whole scale, and two thu
               `the canvas covers ${box.width * 3} x ${box.height * 3} device pixels`);
     assert.ok(Math.abs(box.x * 3 - Math.floor((1170 - 960) / 2)) <= 0.05, `the screen starts at ${box.x * 3}`);
     assert.equal(box.y, 0);
-    await Promise.all([
-      touch.waitForNavigation(),
-      touch.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
-    ]);
-    await settled(touch);
+    await withOneWord(touch);
     assert.ok(!(await touch.locator('#keys').isVisible()), 'the keyboard is up before the game wants letters');
     await touch.touchscreen.tap(box.x + (81.5 * box.width) / 240, box.y + (219.5 * box.height) / 320);  // Yes
     await settled(touch);
@@ -540,11 +546,7 @@ await check('idle after play costs what the welcome box costs, with the sound su
     const pageOf = tab.context.pages()[0];
     await pageOf.goto(server.url);
     await settled(pageOf);
-    await Promise.all([
-      pageOf.waitForNavigation(),
-      pageOf.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
-    ]);
-    await settled(pageOf);
+    await withOneWord(pageOf);
     const session = await tab.context.newCDPSession(pageOf);
     await session.send('Performance.enable');
     const busy = async () => (await session.send('Performance.getMetrics')).metrics
@@ -579,11 +581,7 @@ await check('two tabs of the game: a save in one keeps the high score the other 
     const first = two.context.pages()[0];
     await first.goto(server.url);
     await settled(first);
-    await Promise.all([
-      first.waitForNavigation(),
-      first.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
-    ]);
-    await settled(first);
+    await withOneWord(first);
     // The second tab starts before the first has a high score.
     const second = await two.context.newPage();
     await second.goto(server.url);
