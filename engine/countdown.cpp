@@ -2,6 +2,7 @@
 #include "engine/countdown.h"
 
 #include "engine/game_modes.h"
+#include "engine/announcements.h"
 #include "engine/game_state.h"
 #include "engine/judging.h"
 #include "engine/sounds.h"
@@ -35,6 +36,7 @@ void OnRowTimer(HWND window) {
   }
   if (seconds == WARNING_SECONDS) {
     PlayGameSound(SOUND_AHOOGA);
+    AnnounceClockWarning();
   }
   // lowTime is read by this very paint: the last seconds show in white.
   InvalidateRowTime(window);

@@ -1,6 +1,7 @@
 // The flow of a game from word to word.
 #include "engine/game_flow.h"
 
+#include "engine/announcements.h"
 #include "engine/colors.h"
 #include "engine/countdown.h"
 #include "engine/game_modes.h"
@@ -24,6 +25,7 @@ void BeginWord() {
   GameState.currentRow = 1;
   GameState.cursorColumn = 0;
   GameState.phase = WordReady;
+  AnnounceWordStart();
 }
 
 // The modes the options ask for, for a game that starts now.
@@ -178,6 +180,7 @@ void AdvanceToNextWord() {
     lstrcpyW(GameState.bannerText, TEXT_BONUS_LIFE);
     GameState.bannerColor = CLR_WHITE;
     GameState.bannerShown = 1;
+    AnnounceBonusLife();
   }
   BeginWord();
 }

@@ -1,6 +1,7 @@
 // Judging a row, the end of a word, and the high score of a finished game.
 #include "engine/judging.h"
 
+#include "engine/announcements.h"
 #include "engine/colors.h"
 #include "engine/countdown.h"
 #include "engine/game_flow.h"
@@ -63,6 +64,7 @@ bool MarkRow() {
 
 void EndGame(HWND window) {
   PlayGameSound(SOUND_FOGBLAST);
+  AnnounceGameOver();
   ShowResult(window, TEXT_GAME_OVER, CLR_WHITE, Idle);
 }
 
@@ -72,7 +74,8 @@ void JudgeRow(HWND window) {
   KillTimer(window, ROW_TIMER_ID);
 
   // quickRepaint arrives set only from the countdown: the row ran out of time.
-  if (GameState.quickRepaint != 0) {
+  const bool timedOut = GameState.quickRepaint != 0;
+  if (timedOut) {
     GameState.lives -= 1;
     NoteRowTimedOut();
   }
@@ -87,6 +90,7 @@ void JudgeRow(HWND window) {
   const int livesLeft = GameState.lives;
   if (livesLeft == 0) {
     NoteWordEnded(WORD_MISSED, GameState.currentRow, 0);
+    AnnounceTimeUp();
     EndGame(window);  // the row is not judged
     return;
   }
@@ -95,6 +99,7 @@ void JudgeRow(HWND window) {
   GameState.quickRepaint = 1;
 
   if (MarkRow()) {
+    const int scoreBefore = GameState.score;
     if (ModeOn(MODE_RELAXED)) {
       // No clock: the row it was found on and each row to spare count as
       // the level's full limit.
@@ -106,6 +111,7 @@ void JudgeRow(HWND window) {
         GameState.score += GameState.rowSeconds[row];
       }
     }
+    AnnounceWordFound(GameState.score - scoreBefore);
     NoteWordEnded(WORD_FOUND, GameState.currentRow, GameState.rowSeconds[GameState.currentRow]);
     GameState.currentRow = GameState.rowCount;
     PlayGameSound(SOUND_CHIMES);
@@ -113,6 +119,10 @@ void JudgeRow(HWND window) {
     return;
   }
 
+  if (timedOut) {
+    AnnounceTimeUp();
+  }
+  AnnounceRow(GameState.currentRow);
   GameState.currentRow += 1;
   if (GameState.currentRow < GameState.rowCount) {
     GameState.cursorColumn = 0;
@@ -129,6 +139,7 @@ void JudgeRow(HWND window) {
     EndGame(window);
   } else {
     PlayGameSound(SOUND_OW);
+    AnnounceWordMissed();
     ShowResult(window, TEXT_WORD_FAILED, CLR_RED, Playing);
   }
 }

@@ -1,6 +1,7 @@
 // Letter entry: typed letters, Backspace, and Enter out of a result banner.
 #include "engine/letter_entry.h"
 
+#include "engine/announcements.h"
 #include "engine/game_flow.h"
 #include "engine/game_modes.h"
 #include "engine/game_state.h"
@@ -21,6 +22,7 @@ void EraseLastLetter(HWND window) {
   WCHAR* cell = &GameState.letters[GameState.currentRow][GameState.cursorColumn];
   // The rectangle must cover the glyph that is about to disappear.
   InvalidateCell(window, *cell);
+  AnnounceErased(*cell);
   *cell = u' ';
 }
 
@@ -47,6 +49,7 @@ void TypeLetter(HWND window, WCHAR character) {
   }
   GameState.letters[GameState.currentRow][GameState.cursorColumn] = letter;
   InvalidateCell(window, letter);
+  AnnounceTyped(letter);
   GameState.cursorColumn += 1;
   if (GameState.cursorColumn > 4) {
     // A row that breaks a rule of the game's modes is not judged: its

@@ -59,6 +59,7 @@ constexpr int CTL_EASY_KEYS = 1023;
 constexpr int CTL_REAL_WORDS = 1024;
 constexpr int CTL_USE_FOUND = 1025;
 constexpr int CTL_RELAXED = 1026;
+constexpr int CTL_SPEAK = 1040;
 
 // Texts of the maker that the welcome prompt and the About dialog show.
 inline constexpr char16_t MAKER_NAME[] = u"the Tirvo project";

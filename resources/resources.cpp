@@ -150,6 +150,8 @@ const DLGITEMTEMPLATE kMoreOptionsItems[] = {
      CTL_USE_FOUND, u"BUTTON", u"Use what you found"},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 142, 106, 10,
      CTL_RELAXED, u"BUTTON", u"Relaxed clock"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 160, 106, 10,
+     CTL_SPEAK, u"BUTTON", u"Speak the game"},
 };
 
 const DLGTEMPLATE kMoreOptions = SettingsLikeDialog(

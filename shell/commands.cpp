@@ -4,6 +4,7 @@
 // the box is open; the About refusal is the one exception.
 #include "shell/commands.h"
 
+#include "engine/announcements.h"
 #include "engine/countdown.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
@@ -14,6 +15,7 @@
 #include "platform/include/file.h"
 #include "platform/include/resources.h"
 #include "platform/include/shell.h"
+#include "platform/include/speech.h"
 #include "platform/include/text.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
@@ -79,6 +81,7 @@ void OnScores(HWND window) {
     GameState.phase = HighScores;
     GameState.quickRepaint = 0;
     FullRepaint(window);
+    AnnounceHighScores();
   } else {
     RefuseHoldingTheClock(window, u"Finish the game first.");
   }
@@ -120,6 +123,7 @@ void OnMoreOptions(HWND window) {
   if (changed) {
     SaveOptions(window, before);
   }
+  SetSpeechWanted(OptionOn(OPTION_SPEAK) ? TRUE : FALSE);
   if (PlayerOptions.on[OPTION_HIGH_CONTRAST] != before.on[OPTION_HIGH_CONTRAST] ||
       PlayerOptions.on[OPTION_COLOUR_KEYBOARD] != before.on[OPTION_COLOUR_KEYBOARD]) {
     FullRepaint(window);

@@ -2,6 +2,7 @@
 // and the dispatch of every message the window receives.
 #include "shell/main_window.h"
 
+#include "engine/announcements.h"
 #include "engine/countdown.h"
 #include "engine/game_flow.h"
 #include "engine/game_state.h"
@@ -12,6 +13,7 @@
 #include "platform/include/drawing.h"
 #include "platform/include/resources.h"
 #include "platform/include/shell.h"
+#include "platform/include/speech.h"
 #include "platform/include/text.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
@@ -194,6 +196,7 @@ void OnFirstPaint(HWND window) {
   startUpBegun = true;
   LoadSettings();
   LoadOptions();
+  SetSpeechWanted(OptionOn(OPTION_SPEAK) ? TRUE : FALSE);
   LoadWordList(window);
   GameState.phase = Idle;
   if (startWithDailyRun) {
@@ -247,6 +250,9 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: {
       const WCHAR character = static_cast<WCHAR>(LOWORD(wParam));
       if (!TypedByPlayer(character, lParam)) {
+        return 0;
+      }
+      if (TakeListeningKey(character)) {
         return 0;
       }
       if (GameState.phase == Playing || GameState.phase == Result) {

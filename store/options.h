@@ -1,7 +1,7 @@
 // The player's options beyond the game's own settings: high-contrast marks,
 // a coloured keyboard, a pause when the player leaves the window, easy keys,
-// and the ways to play (real words only, use what you found, the relaxed
-// clock). Kept in
+// the ways to play (real words only, use what you found, the relaxed clock)
+// and the game spoken aloud. Kept in
 // a store of their own (the key Software\Tirvo\Options), never in tirvo.ini.
 #pragma once
 
@@ -16,8 +16,10 @@ enum GameOption : int {
   OPTION_REAL_WORDS = 4,
   OPTION_USE_FOUND = 5,
   OPTION_RELAXED = 6,
+  // The game spoken aloud, for a player who listens.
+  OPTION_SPEAK = 7,
 };
-constexpr int OPTION_COUNT = 7;
+constexpr int OPTION_COUNT = 8;
 
 inline constexpr LPCWSTR OPTIONS_KEY = u"Software\\Tirvo\\Options";
 

@@ -173,8 +173,9 @@ int Fail(int lineNumber, const std::string& line, const std::string& why) {
 void PrintUsage(std::FILE* out) {
   std::fprintf(
       out,
-      "usage: tirvo-script SCRIPT\n"
+      "usage: tirvo-script [--speech] SCRIPT\n"
       "Runs the game headless, one SCRIPT line at a time, and prints the trace of its effects.\n"
+      "--speech: the trace also has what the game says to a player who listens (say lines).\n"
       "Lines (blank lines and lines starting with # do nothing):\n");
   for (const headless::ScriptVerb& verb : headless::ScriptVerbs()) {
     const std::string line = std::string(verb.name) + (*verb.arguments ? " " : "") + verb.arguments;
@@ -245,8 +246,10 @@ std::optional<std::string> RunStep(headless::Driver& driver, const headless::Scr
 
 // Runs the game and the script's lines against it, printing the trace as it
 // goes; stops at the first line that is refused or can't be carried out.
-int RunScript(std::istream& script) {
-  headless::Driver driver(testing_support::StartGame);
+int RunScript(std::istream& script, bool traceSpeech) {
+  headless::DriverOptions options;
+  options.traceSpeech = traceSpeech;
+  headless::Driver driver(testing_support::StartGame, options);
   FlushTrace(driver);
   std::string line;
   int lineNumber = 0;
@@ -279,14 +282,16 @@ int main(int argc, char** argv) {
     PrintUsage(stdout);
     return 0;
   }
-  if (argc != 2) {
+  const bool traceSpeech = argc == 3 && std::strcmp(argv[1], "--speech") == 0;
+  if (argc != 2 && !traceSpeech) {
     PrintUsage(stderr);
     return 2;
   }
-  std::ifstream script(argv[1]);
+  const char* path = argv[argc - 1];
+  std::ifstream script(path);
   if (!script) {
-    std::fprintf(stderr, "tirvo-script: cannot read %s: %s\n", argv[1], std::strerror(errno));
+    std::fprintf(stderr, "tirvo-script: cannot read %s: %s\n", path, std::strerror(errno));
     return 2;
   }
-  return RunScript(script);
+  return RunScript(script, traceSpeech);
 }

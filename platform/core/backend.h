@@ -268,6 +268,50 @@ class Clipboard {
   virtual bool SetText(const std::u16string& text) = 0;
 };
 
+// What a player who listens is told: the game's announcements and the
+// platform's description of its own windows, each as a short text to say.
+enum class Urgency {
+  Polite,  // after what is being said now
+  Urgent,  // at once, cutting off what is being said
+};
+enum class SpeechSource {
+  Game,     // the game's own announcement (AnnounceW)
+  Windows,  // the platform describing its windows: a box or dialog that
+            // opened, the control with the focus, a menu and its item
+};
+class Speech {
+ public:
+  virtual ~Speech() = default;
+  // Says a text, or queues it; never waits for it to be said.
+  virtual void Announce(const std::u16string& text, Urgency urgency, SpeechSource source) = 0;
+  // Whether anyone listens now: when nobody does, the core spares the work
+  // of describing its windows.
+  virtual bool Listening() { return true; }
+  // The player's own choice to hear the game (SetSpeechWanted).
+  virtual void SetWanted(bool) {}
+};
+
+// The platform's own windows as a player who listens meets them (the
+// game's main window is the game's to describe): boxes and dialogs with
+// their controls, the menu bar, and its popup while one is open.
+struct AccessibleNode {
+  enum class Role { Dialog, Button, CheckBox, RadioButton, StaticText, MenuBar, Menu, MenuItem };
+  Role role = Role::StaticText;
+  std::u16string name;    // the label or text, without & marks or the caption's blanks
+  int parent = -1;        // the index of the node it belongs to; -1 for a window
+  bool checked = false;   // a check box checked, a radio button or menu item chosen
+  bool enabled = true;    // false: it takes no input now (a box stands over it)
+  bool focused = false;   // it has the keyboard focus (in a menu: the highlighted item)
+  int position = 0;       // its place, from 1, among a radio group or a menu's items
+  int groupSize = 0;      // how many are in that group; 0 outside a group
+  std::uintptr_t id = 0;  // the same for the same control while its window is open
+  RECT place{};           // where it stands, in device pixels
+};
+// The windows open now, a window before its parts, bottom window first.
+std::vector<AccessibleNode> DescribeWindows();
+// A node as a screen reader says it: "Novice, radio button, 1 of 4, selected".
+std::u16string SpokenDescription(const AccessibleNode& node);
+
 struct Backend {
   EventSource* events = nullptr;
   Display* display = nullptr;
@@ -277,6 +321,7 @@ struct Backend {
   Instances* instances = nullptr;  // may be null: every start plays on its own
   Storage* storage = nullptr;      // may be null: the POSIX storage of the desktop
   Clipboard* clipboard = nullptr;  // may be null: copying fails
+  Speech* speech = nullptr;        // may be null: nothing is said
 };
 
 // The backend in use; set by the backend's start-up before WinMain runs.

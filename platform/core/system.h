@@ -197,6 +197,13 @@ struct System {
   // (os/clipboard.cpp), and whether the clipboard is open.
   std::map<const void*, std::unique_ptr<unsigned char[]>> localMemory;
   bool clipboardOpen = false;
+  // The message boxes open now and their texts (ui/message_box.cpp), for
+  // their description to a player who listens.
+  std::map<HWND, std::u16string> boxTexts;
+  // What the speech was last told of the platform's windows
+  // (ui/accessibility.cpp): the window in front, and what had the focus.
+  HWND spokenWindow = nullptr;
+  std::u16string spokenFocus;
 };
 
 System& Sys();

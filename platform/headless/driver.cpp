@@ -30,7 +30,8 @@ struct Driver::Shared : platform::EventSource,
                         platform::Audio,
                         platform::HelpViewer,
                         platform::EffectLog,
-                        platform::Clipboard {
+                        platform::Clipboard,
+                        platform::Speech {
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<Item> inputs;
@@ -55,6 +56,7 @@ struct Driver::Shared : platform::EventSource,
   // The local date and time at the virtual time wallClockSetAt.
   platform::LocalDateTime wallClock = kWallClockStart;
   std::uint64_t wallClockSetAt = 0;
+  bool traceSpeech = false;
   std::thread thread;
 
   // The wall clock starts at kWallClockStart when the program starts and
@@ -177,6 +179,15 @@ struct Driver::Shared : platform::EventSource,
     return helpShown;
   }
 
+  bool Listening() override { return traceSpeech; }
+  void Announce(const std::u16string& text, platform::Urgency urgency,
+                platform::SpeechSource) override {
+    if (traceSpeech) {
+      Record(std::string(urgency == platform::Urgency::Urgent ? "say urgent " : "say ") +
+             platform::QuoteForTrace(text));
+    }
+  }
+
   void Record(const std::string& line) override {
     // Called on the program thread, which owns `now` while it runs.
     std::lock_guard<std::mutex> lock(mutex);
@@ -192,9 +203,11 @@ Driver::Driver(std::function<int()> program, DriverOptions options)
   s->clockStart = options.clockStart;
   s->wallClockSetAt = options.clockStart;
   s->helpShown = options.openerStarts;
+  s->traceSpeech = options.traceSpeech;
   platform::Backend backend{s, s, s, s, s};
   backend.storage = &s->storage;
   backend.clipboard = s;
+  backend.speech = s;
   platform::StartFreshRun(backend, options.dataFolder);
   s->thread = std::thread([s, program = std::move(program)] {
     int code = 0;

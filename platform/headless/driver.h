@@ -27,6 +27,10 @@ struct DriverOptions {
   // Whether the desktop's opener starts (the help page); false: as a desktop
   // without one, or whose opener can't be started.
   bool openerStarts = true;
+  // Whether what the game and the platform say to a player who listens goes
+  // into the trace (`say "TEXT"`, `say urgent "TEXT"`). Off, so that a test
+  // that does not ask keeps the trace it always had.
+  bool traceSpeech = false;
 };
 
 // The date and time of day when a program starts on the driver, unless

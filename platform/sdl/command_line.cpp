@@ -37,6 +37,8 @@ std::string UsageText(const std::string& dataFolder, const std::string& playerFo
          "  Enter           next word, Yes       Ctrl+Q      quit\n"
          "  Alt+G, Alt+O    Game, Options menus  Ctrl+A      About\n"
          "  F1              help page            F11, Alt+Enter  full screen\n"
+         "  1, 2, 3         in play, say again the board, the time left, the score\n"
+         "                  and lives (for playing by ear; see Speak the game)\n"
          "  Escape          No or OK in a box, close a menu; nothing in play, on the\n"
          "                  high scores, in About or Settings (unless Easy keys)\n"
          "The keyboard button at the right end of the menu bar types with the mouse.\n"

@@ -16,6 +16,7 @@
 #include "platform/sdl/command_line.h"
 #include "platform/sdl/desktop_audio.h"
 #include "platform/sdl/desktop_clipboard.h"
+#include "platform/sdl/desktop_speech.h"
 #include "platform/sdl/desktop_window.h"
 
 namespace {
@@ -75,6 +76,7 @@ int RunInDesktopWindow(int argc, char** argv) {
   sdl::DesktopAudio audio;
   DesktopHelp help;
   sdl::DesktopClipboard clipboard;
+  sdl::DesktopSpeech speech;
   // A raise request of a later start arrives as an SDL event, which the
   // window turns into input.
   const Uint32 raiseEvent = window.RaiseEventType();
@@ -85,9 +87,10 @@ int RunInDesktopWindow(int argc, char** argv) {
       event.type = raiseEvent;
       SDL_PushEvent(&event);
     });
-    code = platform::RunGameWith(platform::Backend{&window, &window, &audio, &help, nullptr,
-                                                   others.get(), nullptr, &clipboard},
-                                 argc, argv);
+    platform::Backend backend{&window, &window,      &audio,  &help,
+                              nullptr, others.get(), nullptr, &clipboard};
+    backend.speech = &speech;
+    code = platform::RunGameWith(backend, argc, argv);
     if (others->OtherDidNotAnswer()) {
       code = 1;  // a game runs already but could not be brought forward
     }

@@ -32,6 +32,7 @@ compile(allowed [=[
 #include "platform/include/resources.h"
 #include "platform/include/shell.h"
 #include "platform/include/sound.h"
+#include "platform/include/speech.h"
 #include "platform/include/text.h"
 #include "platform/include/timer.h"
 #include "platform/include/types.h"

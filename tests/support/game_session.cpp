@@ -55,6 +55,7 @@ GameSession::GameSession(const Launch& launch) {
   }
   options.clockStart = launch.tickCount;
   options.openerStarts = launch.helpOpenerStarts;
+  options.traceSpeech = launch.traceSpeech;
   driver_ = std::make_unique<headless::Driver>(StartGame, options);
 }
 

@@ -38,6 +38,8 @@ class GameSession {
     bool shippedListInstalled = true;
     DWORD tickCount = 0;
     bool helpOpenerStarts = true;
+    // What the game says goes into the trace too (`say` lines).
+    bool traceSpeech = false;
   };
   explicit GameSession(const Launch& launch);
 

@@ -337,6 +337,8 @@ INT_PTR RunDialog(const DialogRun& run) {
   return result;
 }
 
+bool IsPlatformDialog(HWND window) { return StateOf(window) != nullptr; }
+
 bool DialogWantsPanelDown(HWND window) {
   const DialogState* state = StateOf(window);
   return state != nullptr && state->panelDown;

@@ -595,6 +595,84 @@ std::optional<POINT> MenuItemCentre(const std::u16string& label) {
   return std::nullopt;
 }
 
+bool DescribeMenuWindow(HWND window, std::vector<AccessibleNode>& nodes) {
+  const WindowObject* w = Live(window);
+  if (w == nullptr) {
+    return false;
+  }
+  const RECT at = ScreenRect(window);
+  const auto id = reinterpret_cast<std::uintptr_t>(window);
+  if (const std::shared_ptr<MenuBarState> bar = BarStateOf(window)) {
+    const HWND owner = w->owner;
+    const bool ownerTakesInput = owner == nullptr || AcceptsInput(owner);
+    AccessibleNode node;
+    node.role = AccessibleNode::Role::MenuBar;
+    node.name = u"Menu bar";
+    node.enabled = ownerTakesInput;
+    node.id = id;
+    node.place = at;
+    const int parent = static_cast<int>(nodes.size());
+    nodes.push_back(node);
+    const int count = static_cast<int>(bar->buttons.size());
+    for (int i = 0; i < count; ++i) {
+      const BarButton& button = bar->buttons[static_cast<std::size_t>(i)];
+      AccessibleNode item;
+      item.role = AccessibleNode::Role::MenuItem;
+      item.name = chrome::WithoutMnemonic(button.label);
+      item.parent = parent;
+      item.enabled = ownerTakesInput && button.enabled;
+      item.focused = bar->open == i;
+      item.position = i + 1;
+      item.groupSize = count;
+      item.id = id + 1 + static_cast<std::uintptr_t>(i);
+      item.place = RECT{at.left + button.rect.left, at.top + button.rect.top,
+                        at.left + button.rect.right, at.top + button.rect.bottom};
+      nodes.push_back(item);
+    }
+    return true;
+  }
+  const PopupState* popup = PopupStateOf(window);
+  if (popup == nullptr || !IsLiveMenu(popup->menu)) {
+    return false;
+  }
+  AccessibleNode node;
+  node.role = AccessibleNode::Role::Menu;
+  if (const std::shared_ptr<MenuBarState> bar = BarStateOf(popup->bar);
+      bar != nullptr && popup->button >= 0 &&
+      popup->button < static_cast<int>(bar->buttons.size())) {
+    node.name =
+        chrome::WithoutMnemonic(bar->buttons[static_cast<std::size_t>(popup->button)].label);
+  }
+  node.id = id;
+  node.place = at;
+  const int parent = static_cast<int>(nodes.size());
+  nodes.push_back(node);
+  int count = 0;
+  for (const MenuObject::Item& item : popup->menu->items) {
+    count += Selectable(item) ? 1 : 0;
+  }
+  int position = 0;
+  for (std::size_t i = 0; i < popup->menu->items.size(); ++i) {
+    const MenuObject::Item& item = popup->menu->items[i];
+    if (!Selectable(item)) {
+      continue;
+    }
+    const RECT& r = popup->itemRects[i];
+    AccessibleNode entry;
+    entry.role = AccessibleNode::Role::MenuItem;
+    entry.name = chrome::WithoutMnemonic(item.text);
+    entry.parent = parent;
+    entry.checked = item.checked;
+    entry.focused = static_cast<int>(i) == popup->highlighted;
+    entry.position = ++position;
+    entry.groupSize = count;
+    entry.id = id + 1 + i;
+    entry.place = RECT{at.left + r.left, at.top + r.top, at.left + r.right, at.top + r.bottom};
+    nodes.push_back(entry);
+  }
+  return true;
+}
+
 std::optional<MenuBarDescription> ReadMenuBarDescription(HINSTANCE module, UINT id) {
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(static_cast<WORD>(id)), RT_RCDATA);
   const auto* words = static_cast<const WORD*>(LoadResource(module, found));

@@ -3,7 +3,9 @@
 // open; paints, ticks and sent messages go on.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/backend.h"
@@ -92,6 +94,9 @@ INT_PTR BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrW(box, GWLP_USERDATA, lParam);
+      if (const BoxState* state = reinterpret_cast<const BoxState*>(lParam)) {
+        Sys().boxTexts[box] = state->text;
+      }
       return TRUE;
     case WM_PAINT:
       chrome::PaintWindow(box, PaintBox);
@@ -115,6 +120,14 @@ const char* AnswerName(int result) {
 }
 
 }  // namespace
+
+std::optional<std::u16string> MessageBoxText(HWND box) {
+  const auto found = Sys().boxTexts.find(box);
+  if (found == Sys().boxTexts.end() || Live(box) == nullptr) {
+    return std::nullopt;
+  }
+  return found->second;
+}
 
 }  // namespace platform
 
@@ -181,6 +194,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
     return true;
   };
   int result = static_cast<int>(RunDialog(run));
+  for (auto at = Sys().boxTexts.begin(); at != Sys().boxTexts.end();) {
+    at = Live(at->first) == nullptr ? Sys().boxTexts.erase(at) : std::next(at);
+  }
   if (result == -1) {
     return 0;  // the box could not be made
   }

@@ -312,6 +312,7 @@ BOOL GetMessageW(MSG* message, HWND, UINT, UINT) {
       }
       return TRUE;
     }
+    platform::AnnounceWindowChanges();
     platform::PresentScreen();
     if (events == nullptr) {
       // Nothing can ever arrive: end the loop rather than wait for ever.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/core/surface.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/types.h"
@@ -59,6 +60,11 @@ void CloseOpenPopup();
 // enabled or disabled: a bar's buttons look disabled while its owner is).
 void RefreshMenuBars();
 
+// Adds the window to the description when it is a menu bar (its buttons as
+// menu items) or an open popup (its items, separators left out); false when
+// it is neither.
+bool DescribeMenuWindow(HWND window, std::vector<AccessibleNode>& nodes);
+
 // A menu bar as its RCDATA description gives it, before anything is made:
 // the menu its buttons open and each button.
 struct MenuBarDescription {
@@ -96,11 +102,24 @@ struct DialogRun {
 // when it closed without one (the program is closing), -1 when it could not
 // be made.
 INT_PTR RunDialog(const DialogRun& run);
+// Whether the window is a dialog of the platform (a game dialog or a box).
+bool IsPlatformDialog(HWND window);
 // Whether the window is a dialog that asked for the input panel to be lowered.
 bool DialogWantsPanelDown(HWND window);
 // Marks a dialog as wanting the input panel lowered while it is active;
 // false when the window is no dialog of the platform.
 bool LowerPanelForDialog(HWND window);
+
+// message_box.cpp
+// The text of a message box; nothing for any other window.
+std::optional<std::u16string> MessageBoxText(HWND box);
+
+// accessibility.cpp
+// Tells the backend's speech what changed in the platform's windows since it
+// was last told: a box, dialog or menu that opened, with the control or item
+// that has the focus, or the focus that moved, or a control whose state
+// changed. The loop calls it before each wait.
+void AnnounceWindowChanges();
 
 // input_panel.cpp
 // Shows or hides the input panel as the active window now wants.

@@ -1,0 +1,301 @@
+// What a player who listens is told: the platform's own windows described
+// (boxes, dialogs and their controls, the menu bar and its popup), the
+// changes among them said as they happen, and the game's announcements handed
+// to the backend's speech.
+#include <string>
+#include <vector>
+
+#include "platform/core/backend.h"
+#include "platform/core/system.h"
+#include "platform/core/ui/chrome.h"
+#include "platform/core/ui/controls.h"
+#include "platform/core/ui/shell_services.h"
+#include "platform/include/dialogs.h"
+#include "platform/include/speech.h"
+#include "platform/include/window.h"
+
+namespace platform {
+
+namespace {
+
+using Role = AccessibleNode::Role;
+
+// A caption without the blanks around it (every box caption begins with one).
+std::u16string Trimmed(const std::u16string& text) {
+  const auto first = text.find_first_not_of(u" \t\n");
+  if (first == std::u16string::npos) {
+    return u"";
+  }
+  const auto last = text.find_last_not_of(u" \t\n");
+  return text.substr(first, last - first + 1);
+}
+
+bool EndsASentence(char16_t c) { return c == u'.' || c == u'!' || c == u'?' || c == u':'; }
+
+// Text of several lines as sentences: each line that is not blank, ended
+// with a full stop unless it ends with a mark of its own.
+std::u16string AsSentences(const std::u16string& text) {
+  std::u16string spoken;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(u'\n', start);
+    if (end == std::u16string::npos) {
+      end = text.size();
+    }
+    const std::u16string line = Trimmed(text.substr(start, end - start));
+    if (!line.empty()) {
+      if (!spoken.empty()) {
+        spoken += u' ';
+      }
+      spoken += line;
+      if (!EndsASentence(line.back())) {
+        spoken += u'.';
+      }
+    }
+    start = end + 1;
+  }
+  return spoken;
+}
+
+RECT ChildPlace(HWND child) { return ScreenRect(child); }
+
+// A radio button's place among the visible radio buttons of its group.
+void PlaceInGroup(HWND radio, AccessibleNode& node) {
+  int count = 0;
+  for (HWND member : RadioGroupOf(radio)) {
+    const WindowObject* m = Live(member);
+    if (m == nullptr || !m->visible || m->className != kButtonClass ||
+        (m->style & BS_TYPEMASK) != BS_AUTORADIOBUTTON) {
+      continue;
+    }
+    ++count;
+    if (member == radio) {
+      node.position = count;
+    }
+  }
+  node.groupSize = count;
+}
+
+void DescribeDialog(HWND dialog, std::vector<AccessibleNode>& nodes) {
+  const WindowObject* d = Live(dialog);
+  AccessibleNode window;
+  window.role = Role::Dialog;
+  window.name = Trimmed(d->title);
+  window.enabled = AcceptsInput(dialog);
+  window.focused = Sys().activeWindow == dialog;
+  window.id = reinterpret_cast<std::uintptr_t>(dialog);
+  window.place = ScreenRect(dialog);
+  const int parent = static_cast<int>(nodes.size());
+  nodes.push_back(window);
+  if (const std::optional<std::u16string> text = MessageBoxText(dialog)) {
+    AccessibleNode node;
+    node.role = Role::StaticText;
+    node.name = AsSentences(*text);
+    node.parent = parent;
+    node.id = window.id + 1;
+    node.place = window.place;
+    nodes.push_back(node);
+  }
+  for (HWND child : d->children) {
+    const WindowObject* c = Live(child);
+    if (c == nullptr || !c->visible) {
+      continue;
+    }
+    AccessibleNode node;
+    node.parent = parent;
+    node.enabled = c->enabled && window.enabled;
+    node.focused = Sys().focusWindow == child;
+    node.id = reinterpret_cast<std::uintptr_t>(child);
+    node.place = ChildPlace(child);
+    if (c->className == kStaticClass) {
+      if ((c->style & SS_TYPEMASK) == SS_ICON) {
+        continue;  // a picture says nothing
+      }
+      node.role = Role::StaticText;
+      node.name = AsSentences(c->title);
+    } else if (c->className == kButtonClass) {
+      node.name = Trimmed(chrome::WithoutMnemonic(c->title));
+      switch (c->style & BS_TYPEMASK) {
+        case BS_AUTOCHECKBOX:
+          node.role = Role::CheckBox;
+          node.checked = SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED;
+          break;
+        case BS_AUTORADIOBUTTON:
+          node.role = Role::RadioButton;
+          node.checked = SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED;
+          PlaceInGroup(child, node);
+          break;
+        case BS_GROUPBOX:
+          node.role = Role::StaticText;
+          break;
+        default:
+          node.role = Role::Button;
+          break;
+      }
+    } else {
+      continue;
+    }
+    if (!node.name.empty()) {
+      nodes.push_back(node);
+    }
+  }
+  if (WantsDoneButton(dialog)) {
+    // The Done button of the navigation bar (its "ok") belongs to the dialog.
+    AccessibleNode done;
+    done.role = Role::Button;
+    done.name = u"Done";
+    done.parent = parent;
+    done.enabled = window.enabled;
+    done.id = window.id + 2;
+    done.place = kNavigationBar;
+    nodes.push_back(done);
+  }
+}
+
+void Say(const std::u16string& text, Urgency urgency, SpeechSource source) {
+  if (Speech* speech = CurrentBackend().speech; speech != nullptr && !text.empty()) {
+    speech->Announce(text, urgency, source);
+  }
+}
+
+}  // namespace
+
+std::vector<AccessibleNode> DescribeWindows() {
+  std::vector<AccessibleNode> nodes;
+  for (HWND window : Sys().zOrder) {
+    const WindowObject* w = Live(window);
+    if (w == nullptr || !w->visible) {
+      continue;
+    }
+    if (!DescribeMenuWindow(window, nodes) && IsPlatformDialog(window)) {
+      DescribeDialog(window, nodes);
+    }
+  }
+  return nodes;
+}
+
+std::u16string SpokenDescription(const AccessibleNode& node) {
+  std::u16string text = node.name;
+  auto add = [&text](const std::u16string& part) {
+    if (!text.empty()) {
+      text += u", ";
+    }
+    text += part;
+  };
+  auto place = [&] {
+    if (node.groupSize > 0 && node.position > 0) {
+      add(FromUtf8(std::to_string(node.position) + " of " + std::to_string(node.groupSize)));
+    }
+  };
+  switch (node.role) {
+    case Role::Dialog:
+      add(u"dialog");
+      break;
+    case Role::Button:
+      add(u"button");
+      break;
+    case Role::CheckBox:
+      add(u"check box");
+      add(node.checked ? u"checked" : u"not checked");
+      break;
+    case Role::RadioButton:
+      add(u"radio button");
+      place();
+      add(node.checked ? u"selected" : u"not selected");
+      break;
+    case Role::StaticText:
+      break;
+    case Role::MenuBar:
+      break;
+    case Role::Menu:
+      add(u"menu");
+      break;
+    case Role::MenuItem:
+      add(u"menu item");
+      place();
+      if (node.checked) {
+        add(u"checked");
+      }
+      break;
+  }
+  if (!node.enabled && node.role != Role::Dialog && node.role != Role::StaticText) {
+    add(u"unavailable");
+  }
+  return text;
+}
+
+void AnnounceWindowChanges() {
+  Speech* speech = CurrentBackend().speech;
+  if (speech == nullptr || !speech->Listening()) {
+    return;
+  }
+  System& sys = Sys();
+  const std::vector<AccessibleNode> nodes = DescribeWindows();
+  // The window in front: the open menu, else the dialog that takes input.
+  int front = -1;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const AccessibleNode& node = nodes[i];
+    if (node.parent == -1 &&
+        (node.role == Role::Menu || (node.role == Role::Dialog && node.enabled))) {
+      front = static_cast<int>(i);
+    }
+  }
+  std::u16string focus;
+  std::u16string texts;
+  for (const AccessibleNode& node : nodes) {
+    if (front < 0 || node.parent != front) {
+      continue;
+    }
+    if (node.focused && focus.empty()) {
+      focus = SpokenDescription(node);
+    }
+    // What the dialog says on its face, and the choice of each radio group.
+    const bool chosen = node.role == Role::RadioButton && node.checked && !node.focused;
+    if (node.role == Role::StaticText || chosen) {
+      texts += (texts.empty() ? u"" : u" ") + (chosen ? SpokenDescription(node) : node.name);
+      if (!EndsASentence(texts.back())) {
+        texts += u'.';
+      }
+    }
+  }
+  const HWND window =
+      front < 0 ? nullptr : reinterpret_cast<HWND>(nodes[static_cast<std::size_t>(front)].id);
+  if (window != sys.spokenWindow) {
+    if (window != nullptr) {
+      std::u16string intro = SpokenDescription(nodes[static_cast<std::size_t>(front)]) + u".";
+      if (!texts.empty()) {
+        intro += u" " + texts;
+      }
+      if (!focus.empty()) {
+        intro += u" " + focus;
+      }
+      Say(intro, Urgency::Polite, SpeechSource::Windows);
+    }
+  } else if (focus != sys.spokenFocus && !focus.empty()) {
+    Say(focus, Urgency::Polite, SpeechSource::Windows);
+  }
+  sys.spokenWindow = window;
+  sys.spokenFocus = focus;
+}
+
+}  // namespace platform
+
+BOOL AnnounceW(LPCWSTR text, UINT flags) {
+  if (text == nullptr || text[0] == 0 ||
+      (flags != ANNOUNCE_POLITE && flags != ANNOUNCE_URGENT && flags != ANNOUNCE_ECHO)) {
+    return FALSE;
+  }
+  // An echo takes its turn as the windows' descriptions do: a newer one
+  // replaces it, and the game's own texts go before it.
+  platform::Say(
+      platform::ToU16(text),
+      flags == ANNOUNCE_URGENT ? platform::Urgency::Urgent : platform::Urgency::Polite,
+      flags == ANNOUNCE_ECHO ? platform::SpeechSource::Windows : platform::SpeechSource::Game);
+  return TRUE;
+}
+
+void SetSpeechWanted(BOOL wanted) {
+  if (platform::Speech* speech = platform::CurrentBackend().speech) {
+    speech->SetWanted(wanted != FALSE);
+  }
+}
