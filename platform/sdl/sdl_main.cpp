@@ -80,11 +80,13 @@ int RunInDesktopWindow(int argc, char** argv) {
   const Uint32 raiseEvent = window.RaiseEventType();
   int code = 0;
   {
-    const std::unique_ptr<platform::Instances> others = platform::SocketInstances([raiseEvent] {
-      SDL_Event event{};
-      event.type = raiseEvent;
-      SDL_PushEvent(&event);
-    });
+    const std::unique_ptr<platform::Instances> others =
+        platform::SocketInstances([raiseEvent, &window] {
+          SDL_Event event{};
+          event.type = raiseEvent;
+          SDL_PushEvent(&event);
+          window.Wake();
+        });
     code = platform::RunGameWith(platform::Backend{&window, &window, &audio, &help, nullptr,
                                                    others.get(), nullptr, &clipboard},
                                  argc, argv);
