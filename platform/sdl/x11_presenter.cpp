@@ -123,10 +123,9 @@ X11Presenter::Picture X11Presenter::PictureAt(int scale) {
       XSync(display_, False);
       XSetErrorHandler(previous);
       if (!attachFailed) {
-        sharedImage_ = XShmCreateImage(display_, static_cast<Visual*>(visual_),
-                                       static_cast<unsigned>(depth_), ZPixmap, segment->shmaddr,
-                                       segment, static_cast<unsigned>(width),
-                                       static_cast<unsigned>(height));
+        sharedImage_ = XShmCreateImage(
+            display_, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap,
+            segment->shmaddr, segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
       }
       if (sharedImage_ != nullptr && sharedImage_->bytes_per_line == pitch) {
         segmentInfo_ = segment;
