@@ -46,10 +46,11 @@ static int NoteError(Display* d, XErrorEvent* e) {
 
 static void MakeImage(Visual* visual, int depth) {
   if (XShmQueryExtension(display)) {
-    image = XShmCreateImage(display, visual, (unsigned)depth, ZPixmap, NULL, &segment, kWidth,
-                            kHeight);
+    image =
+        XShmCreateImage(display, visual, (unsigned)depth, ZPixmap, NULL, &segment, kWidth, kHeight);
     if (image != NULL) {
-      segment.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * kHeight, IPC_CREAT | 0600);
+      segment.shmid =
+          shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * kHeight, IPC_CREAT | 0600);
       segment.shmaddr = image->data = shmat(segment.shmid, NULL, 0);
       segment.readOnly = True;
       XErrorHandler previous = XSetErrorHandler(NoteError);
@@ -67,8 +68,8 @@ static void MakeImage(Visual* visual, int depth) {
     }
   }
   char* pixels = calloc((size_t)kWidth * kHeight, 4);
-  image = XCreateImage(display, visual, (unsigned)depth, ZPixmap, 0, pixels, kWidth, kHeight, 32,
-                       0);
+  image =
+      XCreateImage(display, visual, (unsigned)depth, ZPixmap, 0, pixels, kWidth, kHeight, 32, 0);
 }
 
 /* Fills the first `pixels` window pixels' worth of rows and puts them. */

@@ -14,8 +14,9 @@
  *                    frame, with nothing pressed;
  *   key_ms           median time from an XTest key press to the first damage
  *                    of the screen, over the keys of --keys;
- *   idle2_cpu_ms,    the same over the idle seconds after the keys of --then;
- *   idle2_wakeups
+ *   idle2_cpu_ms,    the same over the idle seconds that start --settle-ms
+ *   idle2_wakeups    after the keys of --then (whether the screen is still
+ *                    or a clock ticks on it);
  *   threads          threads at the end;
  *   hwm_kib          peak resident memory (VmHWM) at the end;
  *   shared_objects   shared objects mapped at the end.
@@ -71,6 +72,16 @@ static int NextDamage(double deadline, XRectangle* area, double* when) {
     }
     struct pollfd wait = {ConnectionNumber(display), POLLIN, 0};
     poll(&wait, 1, (int)left + 1);
+  }
+}
+
+/* Takes in every damage report for a while, still or not (a clock that
+ * ticks keeps the screen changing). */
+static void DrainFor(double ms) {
+  const double deadline = NowMs() + ms;
+  XRectangle area;
+  double when;
+  while (NextDamage(deadline, &area, &when)) {
   }
 }
 
@@ -388,7 +399,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < thenCount; ++i) {
     PressKey(thenCodes[i]);
   }
-  Drain(settleMs);
+  DrainFor(settleMs);
   double idle2Cpu = 0;
   long idle2Wakeups = 0;
   MeasureIdle(pid, idleSeconds, &idle2Cpu, &idle2Wakeups);

@@ -350,6 +350,12 @@ bool DesktopWindow::Translate(const SDL_Event& desktop, platform::InputEvent& ev
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+          if (x11_.IsOpen()) {
+            // The game's own picture holds what was last presented: it is
+            // put again, and the game composes nothing.
+            PutAgain();
+            return false;
+          }
           redrawAll_ = true;
           event.type = Type::Expose;
           return true;
@@ -443,14 +449,14 @@ void DesktopWindow::Present(const platform::Surface& screen, const RECT& changed
 }
 
 void DesktopWindow::PresentOnX11(const platform::Surface& screen, const RECT& changed) {
+  lastScreen_ = &screen;
   const ScreenLayout layout = WindowLayout();
   const X11Presenter::Picture picture = x11_.PictureAt(layout.scale);
   if (picture.pixels == nullptr) {
     return;
   }
   const ScreenLayout inPicture{layout.scale, 0, 0};
-  if (redrawAll_ || !shown_) {
-    redrawAll_ = false;
+  if (picture.made || !shown_) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
@@ -477,6 +483,29 @@ void DesktopWindow::PresentOnX11(const platform::Surface& screen, const RECT& ch
   x11_.Put(area.x * layout.scale, area.y * layout.scale, area.w * layout.scale,
            area.h * layout.scale, layout.left, layout.top);
   CountPresented(area.w * area.h, false);
+}
+
+void DesktopWindow::PutAgain() {
+  if (lastScreen_ == nullptr) {
+    return;  // the first present draws the whole picture
+  }
+  const ScreenLayout layout = WindowLayout();
+  const X11Presenter::Picture picture = x11_.PictureAt(layout.scale);
+  if (picture.pixels == nullptr) {
+    return;
+  }
+  if (picture.made) {
+    // A new scale: drawn anew from the screen as last presented.
+    DrawScaled(*lastScreen_, SDL_Rect{0, 0, kDeviceWidth, kDeviceHeight},
+               ScreenLayout{layout.scale, 0, 0}, picture.pixels, picture.pitch, picture.width,
+               picture.height);
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  x11_.PaintMargins(layout.left, layout.top, width, height, kLetterbox);
+  x11_.Put(0, 0, picture.width, picture.height, layout.left, layout.top);
+  CountPresented(kDeviceWidth * kDeviceHeight, true);
 }
 
 void DesktopWindow::PresentOnSurface(const platform::Surface& screen, const RECT& changed) {

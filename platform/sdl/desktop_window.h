@@ -49,6 +49,8 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   // Presents through the game's own X11 picture, or SDL's window surface.
   void PresentOnX11(const platform::Surface& screen, const RECT& changed);
   void PresentOnSurface(const platform::Surface& screen, const RECT& changed);
+  // Puts the game's own X11 picture again, whole (an expose, a resize).
+  void PutAgain();
   // Draws the device pixels of `area` scaled into the window's surface.
   void Draw(SDL_Surface* target, const platform::Surface& screen, const ScreenLayout& layout,
             const SDL_Rect& area);
@@ -63,6 +65,8 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
 
   SDL_Window* window_ = nullptr;
   X11Presenter x11_;
+  // The screen as last presented (the core's, which lives as long as the game).
+  const platform::Surface* lastScreen_ = nullptr;
   int wakeFile_ = -1;  // an eventfd that Wake() writes to
   // The window's picture must be drawn whole: it is new, resized or exposed.
   bool redrawAll_ = true;

@@ -164,7 +164,7 @@ X11Presenter::Picture X11Presenter::PictureAt(int scale) {
     return Picture{};
   }
   scale_ = scale;
-  return Picture{reinterpret_cast<std::uint8_t*>(pixels), pitch, width, height};
+  return Picture{reinterpret_cast<std::uint8_t*>(pixels), pitch, width, height, true};
 }
 
 void X11Presenter::PaintMargins(int left, int top, int windowWidth, int windowHeight,

@@ -44,6 +44,7 @@ class X11Presenter {
     int pitch = 0;
     int width = 0;
     int height = 0;
+    bool made = false;  // new: none of its pixels are drawn yet
   };
   // The picture of the device screen at a scale, made anew when the scale
   // changes (its pixels are then to be drawn whole). No pixels when no
