@@ -16,12 +16,11 @@
 //   fogblast.wav  a low foghorn: game over
 //   clap.wav      a crowd applauding: a new high score
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <numbers>
 #include <random>
@@ -212,9 +211,20 @@ Samples Clap() {
   // strengths, the crowd swelling in and dying away.
   const double seconds = 1.9;
   Samples out(static_cast<std::size_t>(SampleCount(seconds)), 0.0);
+  // The engine's numbers are the same in every C++ library; the standard
+  // distributions are not, so both are written out here: the browser game
+  // makes these sounds with another library than the desktop's tools.
   std::mt19937 random(20240605u);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::normal_distribution<double> noise(0.0, 1.0);
+  const auto unit = [](std::mt19937& engine) { return engine() * (1.0 / 4294967296.0); };
+  const auto noise = [&unit](std::mt19937& engine) {
+    // Marsaglia's polar method, one value of each pair.
+    for (;;) {
+      const double u = 2.0 * unit(engine) - 1.0;
+      const double v = 2.0 * unit(engine) - 1.0;
+      const double s = u * u + v * v;
+      if (s > 0.0 && s < 1.0) return u * std::sqrt(-2.0 * std::log(s) / s);
+    }
+  };
   const int claps = 300;
   for (int c = 0; c < claps; ++c) {
     double start = unit(random) * (seconds - 0.05);
@@ -271,7 +281,7 @@ Samples Level(const Samples& raw) {
 
 // Levels the sound and writes 16-bit samples in a RIFF/WAVE file. Returns
 // false when the sound is silent or the file cannot be written.
-bool WriteWav(const std::filesystem::path& path, const Samples& raw) {
+bool WriteWav(const std::string& folder, const char* name, const Samples& raw) {
   if (raw.empty() || Rms(raw) <= 0.0) return false;
   Samples samples = Level(raw);
   // The very ends are silent, so the sound neither starts nor stops on a click.
@@ -311,14 +321,16 @@ bool WriteWav(const std::filesystem::path& path, const Samples& raw) {
     put16(static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(value))));
   }
 
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) return false;
+  // Plain C files: the browser game runs this same code at start-up, where
+  // the C++ streams would weigh more than the sounds themselves.
+  const std::string path = folder + "/" + name;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0 || !written) return false;
   double peak = 0.0;
   for (double s : samples) peak = std::max(peak, std::fabs(s));
-  std::printf("%-14s %.2f s, RMS %.1f dBFS, peak %.1f dBFS\n", path.filename().c_str(),
+  std::printf("%-14s %.2f s, RMS %.1f dBFS, peak %.1f dBFS\n", name,
               static_cast<double>(samples.size()) / kRate, 20.0 * std::log10(Rms(samples)),
               20.0 * std::log10(peak));
   return true;
@@ -331,16 +343,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_sounds OUTPUT_DIR\n");
     return 2;
   }
-  const std::filesystem::path dir = argv[1];
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
+  // The folder and its missing parents.
+  const std::string dir = argv[1];
+  for (std::size_t slash = dir.find('/', 1); slash != std::string::npos;
+       slash = dir.find('/', slash + 1)) {
+    mkdir(dir.substr(0, slash).c_str(), 0755);
+  }
+  mkdir(dir.c_str(), 0755);
   const std::pair<const char*, Samples (*)()> sounds[] = {
       {"ding.wav", Ding}, {"ahooga.wav", Ahooga},     {"chimes.wav", Chimes},
       {"ow.wav", Ow},     {"fogblast.wav", Fogblast}, {"clap.wav", Clap},
   };
   for (const auto& [name, make] : sounds) {
-    if (!WriteWav(dir / name, make())) {
-      std::fprintf(stderr, "make_sounds: cannot write %s\n", (dir / name).c_str());
+    if (!WriteWav(dir, name, make())) {
+      std::fprintf(stderr, "make_sounds: cannot write %s/%s\n", dir.c_str(), name);
       return 1;
     }
   }

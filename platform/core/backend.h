@@ -17,6 +17,7 @@
 
 #include "platform/core/surface.h"
 #include "platform/include/resources.h"
+#include "platform/include/shell.h"
 #include "platform/include/types.h"
 
 namespace platform {
@@ -33,6 +34,7 @@ struct InputEvent {
     PointerDown,   // the stylus touches the device screen at (x, y)
     PointerUp,     // the stylus leaves it at (x, y)
     CloseRequest,  // the desktop window was closed
+    Terminate,     // the session ends the program (a signal): nothing is asked
     Raise,         // another start of the game asked this one to come to the front
     Expose,        // the desktop needs the picture again
     FocusLost,     // the desktop window lost the keyboard focus or was minimised
@@ -349,6 +351,22 @@ std::u16string MainWindowTitle();
 // The opener's argument vector that shows a help page at a topic (see
 // HelpViewer): the desktop's opener, xdg-open, given the page's file URL.
 std::vector<std::string> HelpOpenerArguments(const std::string& page, const std::string& topic);
+
+// The input panel as the game has it, for a backend that shows a keyboard
+// of its own in the panel's place: whether the panel would be up and typing
+// (no box open over the window it serves), and the look the game gave each
+// letter key (keys[0] is A).
+struct InputPanelView {
+  bool up = false;
+  SIPKEYCOLOR keys[SIP_LETTER_KEYS] = {};
+};
+InputPanelView CurrentInputPanel();
+// Whether the raised panel is drawn on the device screen (the default). Off,
+// the panel still counts as up for the game and the menu bar's button, but
+// the screen shows what lies beneath it.
+void ShowInputPanelOnScreen(bool shown);
+// Whether a menu of the menu bar is open now.
+bool MenuOpen();
 
 // Starts argv[0] (looked up in PATH unless it holds a '/') with the
 // arguments, never through a shell. The program runs in a session of its own

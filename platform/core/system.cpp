@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/core/backend.h"
-#include "platform/core/test_backend.h"
 
 namespace platform {
 
@@ -22,17 +21,6 @@ HINSTANCE ProgramInstance() {
   // across resets of the platform.
   static ModuleObject instance;
   return &instance;
-}
-
-void StartFreshRun(const Backend& backend, const std::string& dataFolder) {
-  ResetSystem();
-  Sys().dataFolder = dataFolder;
-  InstallBackend(backend);
-}
-
-void EndRun() {
-  ResetSystem();
-  InstallBackend(Backend{});
 }
 
 void ResetSystem() {

@@ -384,6 +384,12 @@ void Driver::RequestClose() {
   Feed({close});
 }
 
+void Driver::Terminate() {
+  platform::InputEvent end;
+  end.type = platform::InputEvent::Type::Terminate;
+  Feed({end});
+}
+
 void Driver::Leave() {
   platform::InputEvent leave;
   leave.type = platform::InputEvent::Type::FocusLost;

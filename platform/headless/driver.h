@@ -73,6 +73,8 @@ class Driver {
   bool Select(const std::u16string& label);
   // Asks the desktop window to close.
   void RequestClose();
+  // The session ends the game (SIGTERM on the desktop).
+  void Terminate();
   // The desktop window loses the keyboard focus (the player goes to another
   // window), and has it again.
   void Leave();

@@ -337,7 +337,9 @@ bool DesktopWindow::Translate(const SDL_Event& desktop, platform::InputEvent& ev
   }
   switch (desktop.type) {
     case SDL_QUIT:
-      event.type = Type::CloseRequest;
+      // With the window's close button reported on its own, SDL_QUIT comes
+      // from SIGTERM or SIGINT: the session or the terminal ends the game.
+      event.type = Type::Terminate;
       return true;
     case SDL_KEYDOWN:
       return TranslateKey(desktop.key, event);
@@ -365,6 +367,9 @@ bool DesktopWindow::Translate(const SDL_Event& desktop, platform::InputEvent& ev
           return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           event.type = Type::FocusGained;
+          return true;
+        case SDL_WINDOWEVENT_CLOSE:
+          event.type = Type::CloseRequest;
           return true;
         default:
           return false;

@@ -199,6 +199,9 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_APP_NAME, "Tirvo");
+  // The close button is reported as the window's own event, and the game
+  // asks as it does for Exit; SDL_QUIT is left to the signals that end it.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Without any font every text would be blank: that is said before anything
   // else, and before any window opens.
   const auto noFont = [&fonts] {

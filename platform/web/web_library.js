@@ -9,14 +9,23 @@ mergeInto(LibraryManager.library, {
     wake: null,       // ends the game's wait, while it waits
     timer: 0,
     image: null,
-    context: null,
+    source: null,     // the 240 x 320 picture the game draws, in screen pixels
+    context: null,    // of the canvas the player sees, in device pixels
     canvas: null,
+    factor: 1,        // device pixels per screen pixel, across and down
+    touch: false,     // the phone's layout: a keyboard of the page's below the screen
+    panel: { up: false, looks: [] },  // the game's input panel, as web_main.cpp reports it
+    fingers: [],      // pointers down on the page's keyboard, in the order they went down
+    suspendTimer: 0,
+    played: false,    // input has reached the game since it started
     audio: null,      // the AudioContext, made at the first key or tap
     sounds: {},       // decoded sounds by file
     playing: null,
     playToken: 0,
     syncing: null,    // the promise of the write to IndexedDB under way
     syncAgain: false,
+    holds: 0,         // saves of this tab under way that hold the player's folder
+    letGo: null,      // lets the other tabs' saves have the folder again
     frames: 0,
     pendingKeyTime: -1,
 
@@ -62,41 +71,204 @@ mergeInto(LibraryManager.library, {
               Math.floor((event.clientY - box.top) * TIRVO.height / box.height)];
     },
 
-    // The largest whole number of device pixels per screen pixel that fits
-    // the space above the page's bar, centred on whole device pixels.
+    // The layout of the page: the screen at the largest whole number of
+    // device pixels per screen pixel that fits, so that every screen pixel is
+    // a square of whole device pixels. The canvas holds those device pixels
+    // and its page size is worked out from them. On a touch device the
+    // page's keyboard has its room beside the screen: below it when the
+    // window is upright, to its right when it lies on its side.
     fit: function() {
       var canvas = TIRVO.canvas;
       var ratio = window.devicePixelRatio || 1;
       var bar = document.getElementById('bar');
       var barHeight = bar ? bar.getBoundingClientRect().height : 0;
-      var across = Math.round(window.innerWidth * ratio);
-      var down = Math.round((window.innerHeight - barHeight) * ratio);
+      var width = window.innerWidth, height = window.innerHeight - barHeight;
+      TIRVO.touch = !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches) ||
+                    navigator.maxTouchPoints > 0;
+      var upright = height >= width;
+      // The keyboard's least room: four rows of 48 page pixels, or ten keys of 44 across.
+      var roomBelow = TIRVO.touch && upright ? 4 * 48 + 8 : 0;
+      var roomBeside = TIRVO.touch && !upright ? 10 * 44 + 8 : 0;
+      var across = Math.floor((width - roomBeside) * ratio);
+      var down = Math.floor((height - roomBelow) * ratio);
       var factor = Math.max(1, Math.floor(Math.min(across / TIRVO.width, down / TIRVO.height)));
       var w = TIRVO.width * factor, h = TIRVO.height * factor;
+      // Whole device pixels from the page's corner.
+      var left = TIRVO.touch && !upright ? 0 : Math.floor((Math.floor(width * ratio) - w) / 2);
+      var top = TIRVO.touch ? 0 : Math.max(0, Math.floor((down - h) / 2));
+      if (canvas.width !== w || canvas.height !== h) {
+        canvas.width = w;
+        canvas.height = h;
+      }
       canvas.style.width = (w / ratio) + 'px';
       canvas.style.height = (h / ratio) + 'px';
-      canvas.style.left = (Math.floor((across - w) / 2) / ratio) + 'px';
-      canvas.style.top = (Math.max(0, Math.floor((down - h) / 2)) / ratio) + 'px';
+      canvas.style.left = (left / ratio) + 'px';
+      canvas.style.top = (top / ratio) + 'px';
+      TIRVO.factor = factor;
       Module['tirvoScale'] = factor;
+      Module['tirvoLaidOutAt'] = ratio;
+      TIRVO.context = canvas.getContext('2d', { alpha: false });
+      TIRVO.context.imageSmoothingEnabled = false;
+      TIRVO.draw(0, 0, TIRVO.width, TIRVO.height);
+      var keys = document.getElementById('keys');
+      if (TIRVO.touch && upright) {
+        TIRVO.placeKeys(keys, 0, h / ratio, width, Math.min(height - h / ratio, 4 * 72));
+      } else if (TIRVO.touch) {
+        TIRVO.placeKeys(keys, w / ratio, 0, width - w / ratio, Math.min(height, 4 * 72));
+      }
     },
 
-    startAudio: function() {
-      if (TIRVO.audio) {
-        if (TIRVO.audio.state === 'suspended') TIRVO.audio.resume();
-        return;
+    // The box of the game's picture, drawn on the canvas at the scale.
+    draw: function(x, y, width, height) {
+      var f = TIRVO.factor;
+      TIRVO.context.drawImage(TIRVO.source, x, y, width, height, x * f, y * f, width * f, height * f);
+    },
+
+    // The page's keyboard: the keys of the game's input panel in its layout
+    // (three rows of letters, each shifted half a key further right than the
+    // one above, and Backspace and Enter), every key a button as large as its
+    // cell, so that the keys touch and a thumb between two hits one of them.
+    rows: ['QWERTYUIOP', 'ASDFGHJKL', 'ZXCVBNM'],
+    makeKeys: function(keys) {
+      // Each types as the desktop keyboard's key of the same DOM key and code.
+      var add = function(label, domKey, code, name) {
+        var key = document.createElement('button');
+        key.type = 'button';
+        key.tabIndex = -1;
+        key.dataset.key = domKey;
+        key.dataset.code = code;
+        key.setAttribute('aria-label', name);
+        var face = document.createElement('span');
+        face.className = 'face';
+        face.textContent = label;
+        key.appendChild(face);
+        keys.appendChild(key);
+      };
+      TIRVO.rows.forEach(function(row) {
+        for (var i = 0; i < row.length; ++i) add(row[i], row[i].toLowerCase(), 'Key' + row[i], row[i]);
+      });
+      add('Backspace', 'Backspace', 'Backspace', 'Backspace');
+      add('Enter', 'Enter', 'Enter', 'Enter');
+    },
+    placeKeys: function(keys, left, top, width, height) {
+      keys.style.left = left + 'px';
+      keys.style.top = top + 'px';
+      keys.style.width = width + 'px';
+      keys.style.height = height + 'px';
+      var unit = width / 10, rowHeight = height / 4;
+      var buttons = keys.querySelectorAll('button');
+      var n = 0;
+      var place = function(button, x, y, w) {
+        button.style.left = x + 'px';
+        button.style.top = y + 'px';
+        button.style.width = w + 'px';
+        button.style.height = rowHeight + 'px';
+      };
+      TIRVO.rows.forEach(function(row, r) {
+        var indent = r * unit / 2 + (r === 2 ? unit / 2 : 0);
+        for (var i = 0; i < row.length; ++i) place(buttons[n++], indent + i * unit, r * rowHeight, unit);
+      });
+      place(buttons[n++], 0, 3 * rowHeight, width / 2);
+      place(buttons[n++], width / 2, 3 * rowHeight, width / 2);
+    },
+
+    // A COLORREF (0x00BBGGRR) as CSS.
+    colour: function(value) {
+      return 'rgb(' + (value & 255) + ',' + ((value >> 8) & 255) + ',' + ((value >> 16) & 255) + ')';
+    },
+
+    // Shows the page's keyboard while the game's panel would be up, each
+    // letter in the look the game gave the panel's key.
+    showKeys: function() {
+      var up = TIRVO.touch && TIRVO.panel.up && !document.body.classList.contains('ended');
+      document.body.classList.toggle('keys-up', up);
+      var buttons = document.querySelectorAll('#keys button');
+      for (var i = 0; i < 26 && i < buttons.length; ++i) {
+        var letter = buttons[i].dataset.key.charCodeAt(0) - 97;
+        var look = TIRVO.panel.looks[letter];
+        var face = buttons[i].firstChild;
+        var custom = look && look[0];
+        buttons[i].classList.toggle('coloured', !!custom);
+        face.style.background = custom ? TIRVO.colour(look[1]) : '';
+        face.style.color = custom ? TIRVO.colour(look[2]) : '';
+        face.style.boxShadow = custom ? 'inset 0 0 0 ' + Math.min(2, Math.max(1, look[4])) + 'px ' +
+                                        TIRVO.colour(look[3]) : '';
       }
+    },
+
+    // Every finger that goes down and comes up on a key types that key once,
+    // in the order the fingers went down: a finger that comes up waits for
+    // those that went down before it.
+    keyDown: function(event) {
+      var key = event.target.closest && event.target.closest('#keys button');
+      if (!key) return;
+      event.preventDefault();
+      TIRVO.startAudio();
+      key.classList.add('down');
+      TIRVO.fingers.push({ id: event.pointerId, key: key, state: 'down' });
+    },
+    keyUp: function(event, cancelled) {
+      var finger = null;
+      for (var i = 0; i < TIRVO.fingers.length; ++i) {
+        if (TIRVO.fingers[i].id === event.pointerId && TIRVO.fingers[i].state === 'down') finger = TIRVO.fingers[i];
+      }
+      if (!finger) return;
+      event.preventDefault();
+      finger.key.classList.remove('down');
+      var box = finger.key.getBoundingClientRect();
+      var on = event.clientX >= box.left && event.clientX < box.right &&
+               event.clientY >= box.top && event.clientY < box.bottom;
+      finger.state = !cancelled && on ? 'typed' : 'lost';
+      while (TIRVO.fingers.length && TIRVO.fingers[0].state !== 'down') {
+        var first = TIRVO.fingers.shift();
+        if (first.state === 'typed') TIRVO.typeKey(first.key);
+      }
+    },
+    typeKey: function(button) {
+      TIRVO.played = true;
+      TIRVO.input(0, { key: button.dataset.key, code: button.dataset.code });
+    },
+
+    // What the game wrote for the player (an unusable word list, with its
+    // file and line), shown on the page as well as in the console.
+    say: function(text) {
+      var message = document.getElementById('message');
+      if (!message) return;
+      var line = document.createElement('p');
+      line.textContent = text;
+      message.appendChild(line);
+    },
+
+    // Sound can start only after a key or a tap: the audio system is made
+    // at the first, and suspended 1.5 s after the last sound ends, so that an
+    // idle tab spends nothing on it; the next sound resumes it.
+    startAudio: function() {
+      if (TIRVO.audio) return;
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       TIRVO.audio = new Context();
+      TIRVO.restAudio();
+    },
+    restAudio: function() {
+      clearTimeout(TIRVO.suspendTimer);
+      TIRVO.suspendTimer = setTimeout(function() {
+        if (TIRVO.audio && TIRVO.audio.state === 'running') TIRVO.audio.suspend();
+      }, 1500);
     },
 
     playBuffer: function(path, buffer) {
       if (TIRVO.playing) {
         try { TIRVO.playing.stop(); } catch (e) {}
       }
+      clearTimeout(TIRVO.suspendTimer);
+      if (TIRVO.audio.state === 'suspended') TIRVO.audio.resume();
       var source = TIRVO.audio.createBufferSource();
       source.buffer = buffer;
       source.connect(TIRVO.audio.destination);
+      source.onended = function() {
+        if (TIRVO.playing === source) TIRVO.playing = null;
+        if (!TIRVO.playing) TIRVO.restAudio();
+      };
       source.start();
       TIRVO.playing = source;
       (Module['tirvoSoundsStarted'] = Module['tirvoSoundsStarted'] || []).push(path);
@@ -126,7 +298,43 @@ mergeInto(LibraryManager.library, {
 
     // The player's own word list, chosen on the page: kept in the player's
     // folder, where the desktop game looks for it, and read at the next start.
+    // A list larger than any honest one (64 KB holds some 11,000 words of
+    // five letters) is refused on the page; a game under way is ended only
+    // when the player says so.
     wordsFolder: '/player/data/tirvo',
+    wordsLimit: 65536,
+    chooseWords: function(file) {
+      var message = document.getElementById('message');
+      if (message) message.textContent = '';
+      if (file && file.size > TIRVO.wordsLimit) {
+        TIRVO.say('"' + file.name + '" is ' + Math.ceil(file.size / 1024) + ' KB: a word list may be at most ' +
+                  (TIRVO.wordsLimit / 1024) + ' KB. The words in use stay.');
+        return;
+      }
+      var go = function() {
+        if (!file) {
+          TIRVO.useWords(null);
+          return;
+        }
+        file.arrayBuffer().then(function(buffer) { TIRVO.useWords(new Uint8Array(buffer)); });
+      };
+      var ask = document.getElementById('ask');
+      if (!TIRVO.played || !ask || !ask.showModal) {
+        go();
+        return;
+      }
+      var yes = document.getElementById('ask-yes'), no = document.getElementById('ask-no');
+      var done = function(start) {
+        yes.onclick = no.onclick = ask.oncancel = null;
+        ask.close();
+        if (start) go();
+      };
+      yes.onclick = function() { done(true); };
+      no.onclick = function() { done(false); };
+      ask.oncancel = function() { done(false); };
+      ask.showModal();
+      no.focus();
+    },
     useWords: function(bytes) {
       var folder = TIRVO.wordsFolder;
       FS.mkdirTree(folder);
@@ -164,19 +372,70 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // Whether the keys are the page's, not the game's: while the page asks
+    // a question, and while one of its controls has the focus from the
+    // keyboard (a button clicked with the mouse gives the keys back to the
+    // game).
+    onPageControl: function() {
+      var ask = document.getElementById('ask');
+      if (ask && ask.open) return true;
+      var focus = document.activeElement;
+      if (!focus || focus === document.body || focus === TIRVO.canvas) return false;
+      try {
+        return focus.matches(':focus-visible');
+      } catch (e) {
+        return true;
+      }
+    },
+
     listen: function() {
       var canvas = TIRVO.canvas = document.getElementById('screen');
-      canvas.width = TIRVO.width;
-      canvas.height = TIRVO.height;
-      TIRVO.context = canvas.getContext('2d', { alpha: false });
-      TIRVO.image = TIRVO.context.createImageData(TIRVO.width, TIRVO.height);
+      TIRVO.source = document.createElement('canvas');
+      TIRVO.source.width = TIRVO.width;
+      TIRVO.source.height = TIRVO.height;
+      TIRVO.sourceContext = TIRVO.source.getContext('2d', { alpha: false });
+      TIRVO.image = TIRVO.sourceContext.createImageData(TIRVO.width, TIRVO.height);
+      Module['tirvoPicture'] = TIRVO.source;
+      Module['tirvoSay'] = TIRVO.say;
+      Module['tirvoFile'] = function(path) { return FS.readFile(path); };
+      Module['tirvoAudioState'] = function() { return TIRVO.audio ? TIRVO.audio.state : 'none'; };
+      var keys = document.getElementById('keys');
+      TIRVO.makeKeys(keys);
       TIRVO.fit();
+      // The game's own panel leaves the screen to the page's keyboard.
+      if (TIRVO.touch) TIRVO.input(5, { x: 0 });
       window.addEventListener('resize', TIRVO.fit);
+      // A new device-pixel ratio (another screen, the browser's zoom) is no
+      // resize of the window: it is watched for as a media query.
+      var watchRatio = function() {
+        if (!window.matchMedia) return;
+        var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+        var changed = function() {
+          query.removeEventListener('change', changed);
+          TIRVO.fit();
+          watchRatio();
+        };
+        query.addEventListener('change', changed);
+      };
+      watchRatio();
+      keys.addEventListener('pointerdown', TIRVO.keyDown);
+      keys.addEventListener('pointerup', function(event) { TIRVO.keyUp(event, false); });
+      keys.addEventListener('pointercancel', function(event) { TIRVO.keyUp(event, true); });
+      keys.addEventListener('contextmenu', function(event) { event.preventDefault(); });
       window.addEventListener('keydown', function(event) {
-        if (event.target && event.target.tagName === 'INPUT') return;
+        if (event.key === 'F6') {
+          // Between the game and the page's buttons.
+          event.preventDefault();
+          var focus = document.activeElement;
+          if (focus && focus !== document.body && focus !== canvas) canvas.focus();
+          else document.querySelector('#bar input, #bar button').focus();
+          return;
+        }
+        if (TIRVO.onPageControl() || document.body.classList.contains('ended')) return;
         TIRVO.startAudio();
         if (!TIRVO.takesKey(event)) return;
         event.preventDefault();
+        TIRVO.played = true;
         TIRVO.pendingKeyTime = event.timeStamp;
         TIRVO.input(0, { key: event.key, code: event.code, shift: event.shiftKey ? 1 : 0,
                          control: event.ctrlKey ? 1 : 0, alt: event.altKey ? 1 : 0,
@@ -185,6 +444,7 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointerdown', function(event) {
         event.preventDefault();
         TIRVO.startAudio();
+        TIRVO.played = true;
         canvas.setPointerCapture(event.pointerId);
         var p = TIRVO.devicePoint(event);
         TIRVO.input(1, { x: p[0], y: p[1] });
@@ -206,8 +466,8 @@ mergeInto(LibraryManager.library, {
       if (words) {
         words.addEventListener('change', function() {
           var file = words.files && words.files[0];
-          if (!file) return;
-          file.arrayBuffer().then(function(buffer) { TIRVO.useWords(new Uint8Array(buffer)); });
+          words.value = '';
+          if (file) TIRVO.chooseWords(file);
         });
       }
       // Share result: as Ctrl+C, the result of the game that has ended.
@@ -216,7 +476,9 @@ mergeInto(LibraryManager.library, {
         TIRVO.input(0, { key: 'c', code: 'KeyC', control: 1 });
       });
       var shipped = document.getElementById('shipped-words');
-      if (shipped) shipped.addEventListener('click', function() { TIRVO.useWords(null); });
+      if (shipped) shipped.addEventListener('click', function() { TIRVO.chooseWords(null); });
+      var again = document.getElementById('again');
+      if (again) again.addEventListener('click', function() { location.reload(); });
       Module['tirvoSaved'] = function() { return TIRVO.syncing || Promise.resolve(); };
     }
   },
@@ -271,7 +533,8 @@ mergeInto(LibraryManager.library, {
       var from = rgba + (row * TIRVO.width + x) * 4;
       data.set(HEAPU8.subarray(from, from + width * 4), (row * TIRVO.width + x) * 4);
     }
-    TIRVO.context.putImageData(TIRVO.image, 0, 0, x, y, width, height);
+    TIRVO.sourceContext.putImageData(TIRVO.image, 0, 0, x, y, width, height);
+    TIRVO.draw(x, y, width, height);
     TIRVO.frames += 1;
     Module['tirvoFrames'] = TIRVO.frames;
     if (TIRVO.frames === 1) {
@@ -325,6 +588,60 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  tirvo_hold_storage__deps: ['$TIRVO', '$IDBFS'],
+  tirvo_hold_storage: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (TIRVO.holds > 0) {
+        TIRVO.holds += 1;
+        wakeUp();
+        return;
+      }
+      TIRVO.holds = 1;
+      // What this tab saved last is in IndexedDB before the folder is read
+      // back from it. Every file another tab wrote since comes back; what
+      // only this tab has (a folder it has just made for its first save)
+      // stays, where a whole reload from IndexedDB would remove it.
+      var readAgain = function() {
+        (TIRVO.syncing || Promise.resolve()).then(function() {
+          var said = function(error) {
+            if (error) console.warn('tirvo: the player\'s folder could not be read again', error);
+            wakeUp();
+          };
+          var mount = FS.lookupPath('/player').node.mount;
+          IDBFS.getLocalSet(mount, function(error, here) {
+            if (error) return said(error);
+            IDBFS.getRemoteSet(mount, function(error, kept) {
+              if (error) return said(error);
+              Object.keys(here.entries).forEach(function(path) {
+                if (!kept.entries[path]) delete here.entries[path];
+              });
+              IDBFS.reconcile(kept, here, said);
+            });
+          });
+        });
+      };
+      if (!navigator.locks) {
+        readAgain();
+        return;
+      }
+      navigator.locks.request('tirvo-player-folder', function() {
+        return new Promise(function(release) {
+          TIRVO.letGo = release;
+          readAgain();
+        });
+      });
+    });
+  },
+
+  tirvo_release_storage__deps: ['$TIRVO'],
+  tirvo_release_storage: function() {
+    TIRVO.holds -= 1;
+    if (TIRVO.holds > 0) return;
+    var letGo = TIRVO.letGo;
+    TIRVO.letGo = null;
+    TIRVO.persist().then(function() { if (letGo) letGo(); });
+  },
+
   // The game's storage put a file in place in the player's folder.
   tirvo_persist__deps: ['$TIRVO'],
   tirvo_persist: function() {
@@ -336,8 +653,37 @@ mergeInto(LibraryManager.library, {
     TIRVO.share(UTF8ToString(text));
   },
 
+  tirvo_panel__deps: ['$TIRVO'],
+  tirvo_panel: function(up, looks) {
+    var list = [];
+    for (var i = 0; i < 26; ++i) list.push(Array.prototype.slice.call(HEAP32.subarray((looks >> 2) + i * 5, (looks >> 2) + i * 5 + 5)));
+    TIRVO.panel = { up: !!up, looks: list };
+    TIRVO.showKeys();
+  },
+
+  tirvo_waiting__deps: ['$TIRVO'],
+  tirvo_waiting: function(menuOpen) {
+    if (menuOpen || !TIRVO.frames) return;
+    if (!TIRVO.calm) {
+      TIRVO.calm = document.createElement('canvas');
+      TIRVO.calm.width = TIRVO.width;
+      TIRVO.calm.height = TIRVO.height;
+    }
+    TIRVO.calm.getContext('2d').drawImage(TIRVO.source, 0, 0);
+  },
+
+  tirvo_ended__deps: ['$TIRVO'],
   tirvo_ended: function(code) {
+    // The game's last screen without a menu open (the one Quit was chosen from).
+    if (TIRVO.calm) {
+      TIRVO.sourceContext.drawImage(TIRVO.calm, 0, 0);
+      TIRVO.image = TIRVO.sourceContext.getImageData(0, 0, TIRVO.width, TIRVO.height);
+      TIRVO.draw(0, 0, TIRVO.width, TIRVO.height);
+    }
     document.body.classList.add('ended');
+    TIRVO.showKeys();
     Module['tirvoExitCode'] = code;
+    var again = document.getElementById('again');
+    if (again) again.focus();
   }
 });

@@ -36,10 +36,26 @@ void tirvo_open_page(const char* url);
 void tirvo_load_storage();
 // Writes the player's folder to the browser's storage (IndexedDB), in the background.
 void tirvo_persist();
+// Holds the player's folder for a save against the saves of the game in
+// other tabs, and reads it again from the browser's storage, so that the
+// save merges what they wrote; sleeps until both are done. Held again in
+// the same tab, it only counts.
+void tirvo_hold_storage();
+// Lets the hold go once the folder is written to the browser's storage.
+void tirvo_release_storage();
 void tirvo_ended(int code);
 // Hands a game's result to the page to share (share sheet, clipboard or a box).
 void tirvo_share(const char* text);
+// Tells the page whether the input panel would be up and its letter keys'
+// looks: 26 x [custom, face, text, frame, frame width], A first.
+void tirvo_panel(int up, const std::int32_t* looks);
+// The game waits, with a menu open or not: the page keeps the last screen
+// without one, to show when the game has ended.
+void tirvo_waiting(int menuOpen);
 }
+
+// tools/make_sounds.cpp's main: writes the game's six sounds into a folder.
+int tirvo_make_sounds(int argc, char** argv);
 
 namespace {
 
@@ -116,7 +132,8 @@ enum InputKind {
   kPointerDown = 1,
   kPointerUp = 2,
   kFocusLost = 3,
-  kFocusGained = 4
+  kFocusGained = 4,
+  kPanelPlace = 5  // x 1: the game's panel on the screen; 0: the page's keyboard instead
 };
 
 // The canvas and the page's input.
@@ -133,6 +150,9 @@ class Page : public platform::EventSource, public platform::Display {
         if (left <= 0) return false;
         wait = left;
       }
+      MakeSounds();
+      ReportPanel();
+      tirvo_waiting(platform::MenuOpen() ? 1 : 0);
       tirvo_wait(wait);
       if (PollInput(event)) return true;
       if (deadline && static_cast<std::int32_t>(*deadline - Now()) <= 0) return false;
@@ -200,11 +220,48 @@ class Page : public platform::EventSource, public platform::Display {
       case kFocusGained:
         event.type = platform::InputEvent::Type::FocusGained;
         return true;
+      case kPanelPlace:
+        // What lay beneath the panel, or the panel, is drawn again.
+        platform::ShowInputPanelOnScreen(fields[kX] != 0);
+        event.type = platform::InputEvent::Type::Expose;
+        return true;
       default:
         return false;
     }
   }
 
+  // The page shows a keyboard of its own while the panel would be up; it
+  // hears of a change before the game waits again.
+  void ReportPanel() {
+    const platform::InputPanelView view = platform::CurrentInputPanel();
+    std::vector<std::int32_t> looks;
+    for (const SIPKEYCOLOR& key : view.keys) {
+      looks.insert(looks.end(), {key.custom ? 1 : 0, static_cast<std::int32_t>(key.face),
+                                 static_cast<std::int32_t>(key.text),
+                                 static_cast<std::int32_t>(key.frame), key.frameWidth});
+    }
+    if (view.up != panelUp_ || looks != panelLooks_) {
+      panelUp_ = view.up;
+      panelLooks_ = looks;
+      tirvo_panel(view.up ? 1 : 0, looks.data());
+    }
+  }
+
+  // The sounds are made by the game's synthesiser once the first frame is
+  // shown, while the game waits for the first key; a sound is played only
+  // after a key or a tap.
+  void MakeSounds() {
+    if (soundsMade_) return;
+    soundsMade_ = true;
+    char program[] = "make_sounds";
+    char folder[] = "/data";
+    char* arguments[] = {program, folder, nullptr};
+    tirvo_make_sounds(2, arguments);
+  }
+
+  bool soundsMade_ = false;
+  bool panelUp_ = false;
+  std::vector<std::int32_t> panelLooks_;
   std::vector<std::uint8_t> rgba_ =
       std::vector<std::uint8_t>(std::size_t{platform::kDeviceWidth} * platform::kDeviceHeight * 4);
 };
@@ -238,12 +295,42 @@ class PageHelp : public platform::HelpViewer {
   }
 };
 
+// A save under the page's hold of the player's folder, let go when the
+// replacement is done with, committed or not.
+class HeldReplacement : public platform::Storage::Replacement {
+ public:
+  explicit HeldReplacement(std::unique_ptr<Replacement> inner) : inner_(std::move(inner)) {}
+  ~HeldReplacement() override {
+    inner_.reset();
+    tirvo_release_storage();
+  }
+  HeldReplacement(const HeldReplacement&) = delete;
+  HeldReplacement& operator=(const HeldReplacement&) = delete;
+  bool Write(const void* bytes, std::size_t count) override { return inner_->Write(bytes, count); }
+  bool Commit() override { return inner_->Commit(); }
+
+ private:
+  std::unique_ptr<Replacement> inner_;
+};
+
 // The player's folders in the browser's file system, kept in IndexedDB
 // (Emscripten's IDBFS, mounted at kPlayerFolder): every file put in place
-// is written through to IndexedDB at once.
+// is written through to IndexedDB at once. Tabs of the same site share that
+// storage as two games on a desktop share a folder: a save holds it against
+// the other tabs' saves and reads it again first, and the game merges.
 class BrowserStorage : public platform::PosixStorage {
  public:
   BrowserStorage() : PosixStorage(kDataFolder) {}
+  std::unique_ptr<Replacement> StartReplacing(const std::string& path,
+                                              unsigned newFileMode) override {
+    tirvo_hold_storage();
+    std::unique_ptr<Replacement> replacing = PosixStorage::StartReplacing(path, newFileMode);
+    if (!replacing) {
+      tirvo_release_storage();
+      return nullptr;
+    }
+    return std::make_unique<HeldReplacement>(std::move(replacing));
+  }
   std::string GameFolder() override { return std::string(kPlayerFolder) + "/data/tirvo"; }
   std::string OptionsFolder() override { return std::string(kPlayerFolder) + "/config/tirvo"; }
   std::string WindowFolder() override { return std::string(kPlayerFolder) + "/state/tirvo"; }

@@ -22,6 +22,7 @@ kept=(
   'HKEY_CURRENT_USER'                                    # a constant: that handle
   'platform::(anonymous namespace)::TitleOf(WindowObject*)::none'  # a constant: the empty title
   'platform::(anonymous namespace)::ParseHelpRequest(*)::scheme' # a constant: "file:"
+  'platform::(anonymous namespace)::panelOnScreen'      # set by the browser backend once, for the program
 )
 found=$(nm -C "$library" | grep -E '^[0-9a-f]+ [bBdD] ' | grep -vE ' (guard variable|typeinfo|vtable) | __odr_asan' |
   cut -d' ' -f3- | sort -u)

@@ -18,6 +18,7 @@
 namespace {
 
 using testing_support::GameSession;
+using testing_support::ReadWholeFile;
 using testing_support::WriteWholeFile;
 
 const std::string kHelpViewer = "process \"peghelp.exe\" \"file:Tirvo.htm#Playing_Tirvo\"";
@@ -268,6 +269,34 @@ INSTANTIATE_TEST_SUITE_P(Ways, EndingAGame,
                                            EndingCase{"CloseButton", Ending::CloseButton},
                                            EndingCase{"ControlQ", Ending::ControlQ}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The session ending the game (SIGTERM, a logout) is never asked about: a
+// question would hold the logout up until the game is killed, and the
+// game's record with it.
+TEST(SessionEnd, EndsTheGameWithoutAskingEvenUnderTheQuestion) {
+  for (const bool questionOpen : {false, true}) {
+    SCOPED_TRACE(questionOpen ? "under the question" : "in play");
+    GameSession game({"CRANE", "PLANT"});
+    TurnEasyKeys(game, true);
+    game.StartFromWelcome();
+    game.driver().Type(u"crane");
+    game.driver().Key(VK_RETURN);
+    game.driver().Type(u"pl");
+    ASSERT_EQ(GameState.phase, Playing);
+    if (questionOpen) {
+      game.driver().RequestClose();
+      ASSERT_TRUE(game.Saw(kEndThisGame));
+    }
+    game.NewEffects();
+    game.driver().Terminate();
+    EXPECT_FALSE(game.Saw(kEndThisGame));
+    EXPECT_TRUE(game.driver().Finished());
+    EXPECT_EQ(game.driver().ExitCode(), 0);
+    std::string history;
+    ReadWholeFile(game.home().GameFolder() + "/history.txt", &history);
+    EXPECT_NE(history.find(" end=close words=f1."), std::string::npos) << history;
+  }
+}
 
 // Ctrl+Q reaches the game from under a box or an open menu with Easy keys
 // on; without them it does nothing there, as designed.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/core/system.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/headless/driver.h"
@@ -77,6 +78,11 @@ class InputPanelTest : public ::testing::Test {
       MoveWindow(seen.main, 0, 26, 240, 268, FALSE);
     });
     seen.events.clear();
+  }
+
+  // The panel back on the screen, whatever a test left.
+  void TearDown() override {
+    driver.Call([] { platform::ShowInputPanelOnScreen(true); });
   }
 
   bool TapKey(char16_t character) {
@@ -166,6 +172,44 @@ TEST_F(InputPanelTest, LoweredByTheWindowItServes) {
   EXPECT_FALSE(platform::InputPanelShown());
   driver.Call([] { SHSipPreference(seen.main, SIP_UP); });
   EXPECT_TRUE(platform::InputPanelShown());
+}
+
+// A backend with a keyboard of its own takes the panel off the screen: the
+// game and the menu bar still have it up, the screen shows the window
+// beneath, and the backend reads whether it is up and the keys' looks.
+TEST_F(InputPanelTest, OffTheScreenItStaysUpForTheGame) {
+  driver.Call([] { platform::ShowInputPanelOnScreen(false); });
+  EXPECT_TRUE(platform::InputPanelShown());
+  EXPECT_TRUE(platform::CurrentInputPanel().up);
+  EXPECT_EQ(platform::WindowAt(120, 250), seen.main);
+  EXPECT_FALSE(platform::InputPanelKeyCentre(u'Q').has_value()) << "no key on the screen to tap";
+
+  SIPKEYCOLOR looks[SIP_LETTER_KEYS] = {};
+  looks[2] = SIPKEYCOLOR{TRUE, RGB(0, 160, 0), RGB(255, 255, 255), RGB(0, 80, 0), 2};
+  driver.Call([&] { SipSetKeyColors(looks); });
+  const platform::InputPanelView view = platform::CurrentInputPanel();
+  EXPECT_TRUE(view.keys[2].custom);
+  EXPECT_EQ(view.keys[2].face, RGB(0, 160, 0));
+  EXPECT_EQ(view.keys[2].frameWidth, 2);
+  EXPECT_FALSE(view.keys[0].custom);
+
+  TapKeyboardButton();
+  EXPECT_FALSE(platform::CurrentInputPanel().up) << "the menu bar's button still lowers it";
+  TapKeyboardButton();
+  EXPECT_TRUE(platform::CurrentInputPanel().up);
+
+  // Under a box the panel types nothing, so the backend's keyboard goes.
+  int answer = 0;
+  driver.Call([&] { answer = MessageBoxW(seen.main, u"Hold on", u" Tirvo", MB_OK); });
+  EXPECT_FALSE(platform::CurrentInputPanel().up);
+  driver.Key(VK_RETURN);
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_TRUE(platform::CurrentInputPanel().up);
+
+  driver.Call([] { platform::ShowInputPanelOnScreen(true); });
+  EXPECT_NE(platform::WindowAt(120, 250), seen.main) << "back on the screen";
+  ASSERT_TRUE(TapKey(u'Z'));
+  EXPECT_EQ(seen.events.back(), "char 122");
 }
 
 }  // namespace

@@ -196,6 +196,13 @@ TEST_F(StartDetachedTest, LeavesNoChildBehind) {
   EXPECT_FALSE(HasChildren());
 }
 
+TEST_F(StartDetachedTest, AProgramStillRunningAfterAMomentHasStarted) {
+  // A browser that the opener starts and waits for runs for as long as the
+  // player reads: it is left to run, and counts as started.
+  EXPECT_TRUE(platform::StartDetached({"sh", "-c", "exec sleep 2"}));
+  EXPECT_FALSE(HasChildren());
+}
+
 TEST_F(StartDetachedTest, FailsForAProgramThatCannotRun) {
   const std::string notAProgram = folder + "/not-a-program";
   WriteWholeFile(notAProgram, std::string("\x7f"
@@ -212,6 +219,10 @@ TEST_F(StartDetachedTest, FailsForAProgramThatCannotRun) {
       {folder},
       {notAProgram},
       {notExecutable},
+      // An opener with nothing to open with fails at once: xdg-open without
+      // a browser exits 3.
+      {"sh", "-c", "exit 3"},
+      {"sh", "-c", "kill -TERM $$"},
   };
   for (const auto& argv : failing) {
     EXPECT_FALSE(platform::StartDetached(argv)) << (argv.empty() ? "(empty)" : argv[0]);

@@ -5,10 +5,12 @@
 // page, an idle page that runs no code, and no console error anywhere.
 //
 //   node tests/web/run-tests.mjs      (after make web; make test-web does both)
+//   TIRVO_WEB_ONLY='phone|sounds' node tests/web/run-tests.mjs      (the tests named so)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { compareWithPng, desktopScreens, launch, scriptClock, serve, settled } from './support.mjs';
+import { compareWithPng, desktopScreens, keyCentre, launch, root, scriptClock, serve, settled,
+         touchScreen } from './support.mjs';
 
 // The desktop game's screens for the same steps, on the headless backend.
 // Taps and keys go through the same input path in both.
@@ -28,12 +30,20 @@ const scores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot score
   'tirvowords.txt': 'CRANE\n',
   'tirvo.ini': fs.readFileSync(path.join(played, 'data/tirvo/tirvo.ini')),
 });
+const idle = desktopScreens(['press No', 'shot idle.png']);
 const noScores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot scores.png']);
 // Pause when I leave ticked, a new game, and the player gone from the window.
 const left = desktopScreens(
   ['press No', 'menu Options More Options...', 'press Pause when I leave', 'press ok',
    'menu Game New', 'leave', 'shot left.png', 'wait 3000', 'shot still.png'],
   { 'tirvowords.txt': 'CRANE\n' });
+
+// What axe-core finds wrong with a page: rule, and the first places.
+async function axeViolations(tab) {
+  await tab.addScriptTag({ path: path.join(root, 'tests/web/node_modules/axe-core/axe.min.js') });
+  const found = await tab.evaluate(async () => (await axe.run(document)).violations);
+  return found.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);
+}
 
 const server = await serve();
 const problems = [];
@@ -50,7 +60,10 @@ const browser = await open();
 const page = browser.context.pages()[0] || (await browser.context.newPage());
 
 const results = [];
+// TIRVO_WEB_ONLY=PATTERN runs only the tests whose names match it (those that
+// open a browser of their own stand alone; the others follow each other).
 async function check(name, body) {
+  if (process.env.TIRVO_WEB_ONLY && !new RegExp(process.env.TIRVO_WEB_ONLY).test(name)) return;
   try {
     await body();
     results.push([name, null]);
@@ -68,19 +81,20 @@ async function sameAsDesktopOn(tab, png, what) {
   assert.equal(differing, 0, `${what}: ${differing} pixels differ from the desktop's, the first at ${first}`);
 }
 
-// The player's own list chosen with "Use my own words..."; the page starts the game again.
+// The player's own list chosen with "Use my own words..."; the page starts
+// the game again, once the player has said so if a game may be under way.
 async function useOwnWords(name, text) {
-  await Promise.all([
-    page.waitForNavigation(),
-    page.setInputFiles('#words-file', { name, mimeType: 'text/plain', buffer: Buffer.from(text) }),
-  ]);
+  const navigated = page.waitForNavigation();
+  await page.setInputFiles('#words-file', { name, mimeType: 'text/plain', buffer: Buffer.from(text) });
+  if (await page.locator('#ask').isVisible()) await page.click('#ask-yes');
+  await navigated;
   await settled(page);
 }
 
 // Pixels of a colour in a box of the canvas.
-async function countColour(box, test) {
-  return page.evaluate(([[x, y, w, h], source]) => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+async function countColour(box, test, tab = page) {
+  return tab.evaluate(([[x, y, w, h], source]) => {
+    const data = Module.tirvoPicture.getContext('2d').getImageData(x, y, w, h).data;
     const wanted = new Function('r', 'g', 'b', `return ${source};`);
     let count = 0;
     for (let i = 0; i < data.length; i += 4) if (wanted(data[i], data[i + 1], data[i + 2])) count += 1;
@@ -106,6 +120,20 @@ await check('a tap and Ctrl+A show the About box as on the desktop', async () =>
   await page.keyboard.press('Control+a');
   await settled(page);
   await sameAsDesktop(path.join(about, 'about.png'), 'the About box');
+});
+
+await check('the sounds made in the page are the desktop\'s', async () => {
+  // Made after the first frame, while the game waits for its first key.
+  for (const name of ['ding', 'ahooga', 'chimes', 'ow', 'fogblast', 'clap']) {
+    const desktop = fs.readFileSync(path.join(root, 'build/share/tirvo', `${name}.wav`));
+    const made = Buffer.from(await page.evaluate((file) => Array.from(Module.tirvoFile(file)), `/data/${name}.wav`));
+    assert.equal(made.length, desktop.length, `${name}.wav: ${made.length} bytes, the desktop's ${desktop.length}`);
+    assert.ok(made.subarray(0, 44).equals(desktop.subarray(0, 44)), `${name}.wav: another header`);
+    let furthest = 0;
+    for (let i = 44; i < made.length; i += 2) furthest = Math.max(furthest, Math.abs(made.readInt16LE(i) - desktop.readInt16LE(i)));
+    // The browser's maths library may round a last bit otherwise than the desktop's.
+    assert.ok(furthest <= 1, `${name}.wav: a sample ${furthest} steps from the desktop's`);
+  }
 });
 
 await check('an idle page runs no code', async () => {
@@ -177,6 +205,8 @@ await check('an unusable list of the player\'s is said and the shipped words are
   await sameAsDesktop(path.join(badList, 'bad.png'), 'the box about the list');
   assert.ok(warnings.some((w) => w.includes('tirvowords.txt:2: "xyz" is not a word of five letters')),
             `the console says which line: ${JSON.stringify(warnings)}`);
+  assert.match(await page.locator('#message').innerText(), /tirvowords\.txt:2: "xyz" is not a word of five letters/,
+               'the page says which line');
   await Promise.all([page.waitForNavigation(), page.click('#shipped-words')]);
   await settled(page);
   await sameAsDesktop(path.join(welcome, 'welcome.png'), 'the welcome box with the shipped words');
@@ -186,6 +216,12 @@ await check('Help opens the help page in a new tab', async () => {
   const [help] = await Promise.all([browser.context.waitForEvent('page'), page.keyboard.press('F1')]);
   await help.waitForLoadState();
   assert.match(help.url(), /\/Tirvo\.htm#Playing_Tirvo$/);
+  // The browser's own help: the page's buttons, the phone and installing, not the desktop's folders.
+  const text = await help.locator('body').innerText();
+  for (const wanted of ['Use my own words...', 'On a phone or a tablet', 'Add to Home Screen', 'Where your scores are kept']) {
+    assert.ok(text.includes(wanted), `the help says nothing of "${wanted}"`);
+  }
+  assert.ok(!text.includes('.local/share') && !text.includes('F11'), 'the help speaks of the desktop');
   await help.close();
 });
 
@@ -198,6 +234,7 @@ await check('with Pause when I leave ticked, leaving the tab holds the row\'s cl
   await settled(page);
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
   await settled(page);
+  if (process.env.TIRVO_WEB_DEBUG) await page.screenshot({ path: '/tmp/pause-debug.png' });
   await sameAsDesktop(path.join(left, 'left.png'), 'the pause box on leaving');
   await page.waitForTimeout(1500);
   await sameAsDesktop(path.join(left, 'still.png'), 'the row\'s clock while away');
@@ -209,63 +246,246 @@ await check('with Pause when I leave ticked, leaving the tab holds the row\'s cl
   assert.ok(differing > 0, 'the row\'s clock stands still after OK');
 });
 
-await check('Quit ends the game and the page offers another', async () => {
+await check('mid-game, a new list is used only when the player says so', async () => {
+  await page.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') });
+  assert.ok(await page.locator('#ask').isVisible(), 'the page does not ask');
+  const started = await page.evaluate(() => performance.timeOrigin);
+  await page.click('#ask-no');
+  assert.equal(await page.evaluate(() => performance.timeOrigin), started, 'the game was started again');
+  assert.ok(!(await page.locator('#ask').isVisible()), 'the question stays up');
+});
+
+await check('a list of 10 MB is refused with a message on the page', async () => {
+  const started = await page.evaluate(() => performance.timeOrigin);
+  await page.setInputFiles('#words-file', { name: 'huge.txt', mimeType: 'text/plain',
+                                            buffer: Buffer.alloc(10 * 1024 * 1024, 'CRANE\n') });
+  assert.match(await page.locator('#message').innerText(), /huge\.txt" is 10240 KB: a word list may be at most 64 KB/);
+  assert.ok(!(await page.locator('#ask').isVisible()), 'asked about a list that is refused');
+  assert.equal(await page.evaluate(() => performance.timeOrigin), started, 'the game was started again');
+});
+
+await check('Exit ends the game, the dimmed screen is the game\'s without the menu, and Play again takes Enter', async () => {
+  await page.reload();
+  await settled(page);
   await page.keyboard.press('n');
-  await page.keyboard.press('Control+q');
+  await settled(page);
+  await page.keyboard.press('Alt+g');
+  await settled(page);
+  const { differing } = await compareWithPng(page, path.join(idle, 'idle.png'));
+  assert.ok(differing > 0, 'the Game menu did not open');
+  await page.keyboard.press('x');  // Exit
   await page.waitForFunction(() => Module.tirvoExitCode === 0, null, { timeout: 5000 });
   assert.ok(await page.locator('#ended').isVisible(), 'no "Play again" on the page');
+  await sameAsDesktop(path.join(idle, 'idle.png'), 'the dimmed last screen');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+  await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+  await settled(page);
+});
+
+await check('F6, Tab and Enter reach and work the page\'s controls, and the game keeps its keys', async () => {
+  await page.keyboard.press('F6');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'words-file');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'shipped-words');
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), 'none',
+                  'no visible focus on the button');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'share-result');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'help');
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+  await settled(page);
+  // The game has its keys, Tab among them: Tab and Enter answer the welcome box's No.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  await settled(page);
+  await page.keyboard.press('Control+a');
+  await settled(page);
+  await sameAsDesktop(path.join(about, 'about.png'), 'the About box after Tab and Enter');
+  // F6 again: to the page's buttons and back to the game.
+  await page.keyboard.press('F6');
+  await page.keyboard.press('F6');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+});
+
+await check('axe-core finds nothing wrong with the page', async () => {
+  await page.reload();
+  await settled(page);
+  assert.deepEqual(await axeViolations(page), []);
 });
 
 await browser.close();
 
-await check('on a phone the screen is crisp at a whole scale, and taps on the game\'s keys type', async () => {
-  const phone = await open({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                               isMobile: true, hasTouch: true });
+await check('every screen pixel is a square of whole device pixels at six device-pixel ratios', async () => {
+  const tab = await open();
+  try {
+    const pageOf = tab.context.pages()[0];
+    await pageOf.goto(server.url);
+    await settled(pageOf);
+    const session = await tab.context.newCDPSession(pageOf);
+    // Each with a window size of its own: headless, a new ratio alone fires no event.
+    for (const [ratio, width, height, mobile] of [[1, 800, 700, false], [1.25, 801, 700, false],
+                                                  [1.5, 802, 700, false], [2, 803, 700, false],
+                                                  [2.625, 412, 915, true], [3, 390, 844, true]]) {
+      await session.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });
+      await pageOf.waitForFunction((r) => Module.tirvoLaidOutAt === r, ratio, { timeout: 20000 }).catch(async () => {
+        throw new Error(`at ${ratio}x: laid out at ${await pageOf.evaluate(() => [devicePixelRatio, Module.tirvoLaidOutAt])}`);
+      });
+      const found = await pageOf.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const f = canvas.width / 240;
+        const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const picture = Module.tirvoPicture.getContext('2d').getImageData(0, 0, 240, 320).data;
+        let wrong = 0;
+        for (let y = 0; y < canvas.height; ++y) {
+          for (let x = 0; x < canvas.width; ++x) {
+            const i = (y * canvas.width + x) * 4;
+            const j = (Math.floor(y / f) * 240 + Math.floor(x / f)) * 4;
+            if (shown[i] !== picture[j] || shown[i + 1] !== picture[j + 1] || shown[i + 2] !== picture[j + 2]) wrong += 1;
+          }
+        }
+        const box = canvas.getBoundingClientRect();
+        return { f, width: canvas.width, height: canvas.height, wrong,
+                 device: [box.width * devicePixelRatio, box.height * devicePixelRatio],
+                 left: box.left * devicePixelRatio, top: box.top * devicePixelRatio };
+      });
+      const at = `at ${ratio}x`;
+      assert.ok(Number.isInteger(found.f) && found.f >= 1, `${at}: ${found.f} device pixels a screen pixel`);
+      assert.equal(found.height, 320 * found.f, `${at}: the canvas's rows`);
+      // The browser lays the canvas over as many device pixels as it holds
+      // (page sizes are kept in 64ths of a page pixel: within that).
+      assert.ok(Math.abs(found.device[0] - found.width) <= 0.05 && Math.abs(found.device[1] - found.height) <= 0.05,
+                `${at}: ${found.device} device pixels covered by a canvas of ${found.width} x ${found.height}`);
+      assert.equal(found.wrong, 0, `${at}: device pixels that are not their screen pixel's`);
+      // Page positions are kept in 64ths of a page pixel: within that of a device pixel's edge.
+      assert.ok(Math.abs(found.left - Math.round(found.left)) <= 0.05 && Math.abs(found.top - Math.round(found.top)) <= 0.05,
+                `${at}: the canvas starts between device pixels (${found.left}, ${found.top})`);
+    }
+  } finally {
+    await tab.close();
+  }
+});
+
+// A phone held upright and on its side, and a tablet.
+const phones = {
+  upright: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  side: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  tablet: { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+};
+
+await check('on a phone the screen fills the width at a whole scale, and two thumbs type a word', async () => {
+  const phone = await open(phones.upright);
   try {
     const touch = phone.context.pages()[0];
     await touch.goto(server.url);
     await settled(touch);
     const box = await touch.locator('#screen').boundingBox();
     // 240 x 320 at four device pixels each: the most that fits 1170 device pixels across.
-    assert.equal(Math.round(box.width * 3), 960);
-    assert.equal(Math.round(box.height * 3), 1280);
-    assert.equal(Math.round(box.x * 3), Math.floor((1170 - 960) / 2));
-    assert.equal(await touch.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering),
-                 'pixelated');
+    assert.deepEqual(await touch.evaluate(() => [document.getElementById('screen').width,
+                                                 document.getElementById('screen').height]), [960, 1280]);
+    assert.ok(Math.abs(box.width * 3 - 960) <= 0.05 && Math.abs(box.height * 3 - 1280) <= 0.05,
+              `the canvas covers ${box.width * 3} x ${box.height * 3} device pixels`);
+    assert.ok(Math.abs(box.x * 3 - Math.floor((1170 - 960) / 2)) <= 0.05, `the screen starts at ${box.x * 3}`);
+    assert.equal(box.y, 0);
     await Promise.all([
       touch.waitForNavigation(),
       touch.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
     ]);
     await settled(touch);
-    const at = await touch.locator('#screen').boundingBox();
-    for (const [x, y] of [[81, 219], ...panelKeys]) {
-      await touch.touchscreen.tap(at.x + ((x + 0.5) * at.width) / 240, at.y + ((y + 0.5) * at.height) / 320);
-      await settled(touch, 100);
-    }
-    const { differing, first } = await compareWithPng(touch, path.join(tapped, 'tapped.png'));
-    assert.equal(differing, 0, `the word typed with taps: ${differing} pixels differ, the first at ${first}`);
-    // Nothing that raises the phone's keyboard has the focus.
+    assert.ok(!(await touch.locator('#keys').isVisible()), 'the keyboard is up before the game wants letters');
+    await touch.touchscreen.tap(box.x + (81.5 * box.width) / 240, box.y + (219.5 * box.height) / 320);  // Yes
+    await settled(touch);
+    assert.ok(await touch.locator('#keys').isVisible(), 'no keyboard while the game wants letters');
+    // The game's own panel is not on the screen: its grey-blue is nowhere below the board.
+    const panelGrey = await countColour([0, 214, 240, 80], 'r === 150 && g === 160 && b === 180', touch);
+    assert.equal(panelGrey, 0, 'the game\'s panel is still drawn');
+    // C down, R down, C up, R up; A down, N down, N up, A up; E.
+    const fingers = await touchScreen(phone.context, touch);
+    const at = {};
+    for (const letter of 'CRANE') at[letter] = await keyCentre(touch, letter);
+    await fingers.down(1, ...at.C);
+    await fingers.down(2, ...at.R);
+    await fingers.up(1);
+    await fingers.up(2);
+    await fingers.down(3, ...at.A);
+    await fingers.down(4, ...at.N);
+    await fingers.up(4);
+    await fingers.up(3);
+    await fingers.down(5, ...at.E);
+    await fingers.up(5);
+    await settled(touch);
+    // The board and the banner; the row times to the right are the player's own.
+    const { differing, first } = await compareWithPng(touch, path.join(played, 'solved.png'), [0, 0, 190, 214]);
+    assert.equal(differing, 0, `the word typed with two thumbs: ${differing} pixels differ, the first at ${first}`);
+    // Nothing that raises the phone's own keyboard has the focus.
     assert.equal(await touch.evaluate(() => document.activeElement.tagName), 'BODY');
+    assert.deepEqual(await axeViolations(touch), []);
   } finally {
     await phone.close();
   }
 });
 
-await check('installed, the game starts and plays offline', async () => {
+await check('the page\'s keys are at least 44 page pixels, upright, on its side and on a tablet', async () => {
+  for (const [name, options] of Object.entries(phones)) {
+    const phone = await open(options);
+    try {
+      const touch = phone.context.pages()[0];
+      await touch.goto(server.url);
+      await settled(touch);
+      await touch.keyboard.press('Enter');  // Yes: the game wants letters
+      await settled(touch);
+      const sizes = await touch.evaluate(() => [...document.querySelectorAll('#keys button')].map((key) => {
+        const box = key.getBoundingClientRect();
+        return [key.getAttribute('aria-label'), box.width, box.height, box.right <= innerWidth && box.bottom <= innerHeight];
+      }));
+      assert.equal(sizes.length, 28, `${name}: keys`);
+      for (const [label, width, height, inside] of sizes) {
+        assert.ok(inside, `${name}: ${label} is off the page`);
+        assert.ok(height >= 44, `${name}: ${label} is ${height} pixels tall`);
+        // Upright, ten keys share the phone's width: 39 pixels each on a phone 390 wide.
+        const least = name === 'upright' ? Math.min(44, options.viewport.width / 10) : 44;
+        assert.ok(width >= least, `${name}: ${label} is ${width} pixels wide`);
+      }
+    } finally {
+      await phone.close();
+    }
+  }
+});
+
+// The cache the service worker serves the game from, once it holds every file.
+async function installedCache(tab) {
+  return tab.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (;;) {
+      const name = (await caches.keys()).find((key) => key.startsWith('tirvo-') && key !== 'tirvo-fetched');
+      if (name && (await (await caches.open(name)).keys()).length >= 11 && navigator.serviceWorker.controller) {
+        return name;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  });
+}
+
+// From the start of a reload to the first frame, in ms.
+async function reloadToFirstFrame(tab) {
+  await tab.reload({ waitUntil: 'commit' });
+  await settled(tab);
+  return tab.evaluate(() => Module.tirvoFirstFrame);
+}
+
+await check('installed, the game starts and plays offline; nothing is fetched twice', async () => {
   const installed = await open({ serviceWorkers: 'allow' });
   try {
     const tab = installed.context.pages()[0];
+    server.sent.counts = {};
     await tab.goto(server.url);
     await settled(tab);
-    await tab.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      // Every file of the game is in the cache before it counts as installed.
-      const cache = await caches.open('tirvo');
-      for (;;) {
-        if ((await cache.keys()).length >= 11) return;
-        await new Promise((resolve) => setTimeout(resolve, 50));
-      }
-    });
+    await installedCache(tab);
+    for (const name of ['/tirvo.js', '/tirvo.wasm', '/tirvo.data']) {
+      assert.equal(server.sent.counts[name], 1, `${name} was sent ${server.sent.counts[name]} times`);
+    }
     const manifest = await tab.evaluate(async () =>
       (await fetch(document.querySelector('link[rel=manifest]').href)).json());
     assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'), 'no 512-pixel icon');
@@ -274,7 +494,117 @@ await check('installed, the game starts and plays offline', async () => {
     await settled(tab);
     await sameAsDesktopOn(tab, path.join(welcome, 'welcome.png'), 'the welcome box offline');
   } finally {
+    await installed.context.setOffline(false);
     await installed.close();
+  }
+});
+
+await check('installed, a start against a site that never answers is as quick as offline', async () => {
+  const installed = await open({ serviceWorkers: 'allow' });
+  try {
+    const tab = installed.context.pages()[0];
+    await tab.goto(server.url);
+    await settled(tab);
+    await installedCache(tab);
+    const offline = [];
+    const stalled = [];
+    for (let run = 0; run < 3; ++run) {
+      await installed.context.setOffline(true);
+      offline.push(await reloadToFirstFrame(tab));
+      await installed.context.setOffline(false);
+      server.stall(true);
+      stalled.push(await reloadToFirstFrame(tab));
+      server.stall(false);
+    }
+    const median = (values) => [...values].sort((a, b) => a - b)[1];
+    assert.ok(median(stalled) <= 1.5 * median(offline),
+              `first frame against a silent site ${stalled.map(Math.round)} ms, offline ${offline.map(Math.round)} ms`);
+    await sameAsDesktopOn(tab, path.join(welcome, 'welcome.png'), 'the welcome box against a silent site');
+  } finally {
+    server.stall(false);
+    await installed.close();
+  }
+});
+
+await check('idle after play costs what the welcome box costs, with the sound suspended', async () => {
+  const tab = await open();
+  try {
+    const pageOf = tab.context.pages()[0];
+    await pageOf.goto(server.url);
+    await settled(pageOf);
+    await Promise.all([
+      pageOf.waitForNavigation(),
+      pageOf.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
+    ]);
+    await settled(pageOf);
+    const session = await tab.context.newCDPSession(pageOf);
+    await session.send('Performance.enable');
+    const busy = async () => (await session.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const idleFor = async () => {
+      const before = await busy();
+      await pageOf.waitForTimeout(3000);
+      return (await busy()) - before;
+    };
+    const welcomeIdle = await idleFor();
+    // A word solved: keys, the word's chimes, then the game waits for the next word.
+    await pageOf.keyboard.press('Enter');
+    await pageOf.keyboard.type('crane');
+    await pageOf.waitForFunction(() => (Module.tirvoSoundsStarted || []).includes('/data/chimes.wav'), null,
+                                 { timeout: 5000 });
+    await settled(pageOf);
+    await pageOf.waitForFunction(() => Module.tirvoAudioState() === 'suspended', null, { timeout: 5000 })
+      .catch(() => {});
+    assert.equal(await pageOf.evaluate(() => Module.tirvoAudioState()), 'suspended', 'the sound is not suspended');
+    const afterPlay = await idleFor();
+    // 1 ms of allowance for the measuring itself.
+    assert.ok(afterPlay <= 1.5 * welcomeIdle + 0.001,
+              `idle after play ${(afterPlay * 1000).toFixed(1)} ms in 3 s, at the welcome box ${(welcomeIdle * 1000).toFixed(1)} ms`);
+  } finally {
+    await tab.close();
+  }
+});
+
+await check('two tabs of the game: a save in one keeps the high score the other saved', async () => {
+  const two = await open();
+  try {
+    const first = two.context.pages()[0];
+    await first.goto(server.url);
+    await settled(first);
+    await Promise.all([
+      first.waitForNavigation(),
+      first.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
+    ]);
+    await settled(first);
+    // The second tab starts before the first has a high score.
+    const second = await two.context.newPage();
+    await second.goto(server.url);
+    await settled(second);
+    await first.bringToFront();
+    await first.keyboard.press('Enter');  // Yes: ready to rumble
+    await first.keyboard.type('crane');
+    await first.keyboard.press('Enter');
+    for (let life = 0; life < 3; ++life) {
+      for (let row = 0; row < 5; ++row) await first.keyboard.type('bbbbb');
+      await first.keyboard.press('Enter');
+    }
+    await settled(first);
+    await first.evaluate(() => Module.tirvoSaved());
+    const settingsIn = async (tab) => tab.evaluate(() => {
+      const bytes = Module.tirvoFile('/player/data/tirvo/tirvo.ini');
+      return Array.from(new Int32Array(bytes.buffer, bytes.byteOffset, 7));
+    });
+    assert.equal((await settingsIn(first))[0], 125, 'the first tab kept no Novice high score');
+    // The second tab switches the sound off, which saves tirvo.ini again.
+    await second.bringToFront();
+    for (const key of ['n', 'Alt+o', 'o']) await second.keyboard.press(key);
+    await settled(second);
+    await second.evaluate(() => Module.tirvoSaved());
+    const saved = await settingsIn(second);
+    assert.equal(saved[0], 125, `the second tab's save lost the first tab's high score: ${saved}`);
+    assert.equal(saved[6], 0, `the second tab's sound switch was not saved: ${saved}`);
+  } finally {
+    await two.close();
   }
 });
 

@@ -1,32 +1,35 @@
 // The page as a phone and a desktop show it, for docs/screenshots/:
 //   node tests/web/screenshots.mjs      (after make web)
-// web-phone.png: 390 x 844 at three device pixels a page pixel, touch, a
-// game under way typed on the game's own input panel; web-desktop.png:
-// 1280 x 800, the welcome box.
+// web-phone.png and web-phone-side.png: a 390 x 844 phone at three device
+// pixels a page pixel, touch, upright and on its side, "Colour the keyboard"
+// ticked and a game under way, a word typed on the page's keyboard;
+// web-desktop.png: 1280 x 800, the welcome box.
 import path from 'node:path';
-import { launch, root, serve, settled } from './support.mjs';
+import { keyCentre, launch, root, serve, settled } from './support.mjs';
 
 const out = path.join(root, 'docs/screenshots');
 const server = await serve();
 
-const phone = await launch({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                             isMobile: true, hasTouch: true });
-let page = phone.context.pages()[0];
-await page.goto(server.url);
-await settled(page);
-const box = await page.locator('#screen').boundingBox();
-const tap = async (x, y) => {
-  await page.touchscreen.tap(box.x + ((x + 0.5) * box.width) / 240, box.y + ((y + 0.5) * box.height) / 320);
-  await settled(page, 100);
-};
-await tap(81, 219);  // Yes
-// S, T, O, N, E on the input panel's keys.
-for (const [x, y] of [[48, 239], [108, 219], [204, 219], [168, 259], [60, 219]]) await tap(x, y);
-await page.screenshot({ path: path.join(out, 'web-phone.png') });
-await phone.close();
+async function phoneShot(viewport, file) {
+  const phone = await launch({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const page = phone.context.pages()[0];
+  await page.goto(server.url);
+  await settled(page);
+  // No to the welcome box; Options, More Options..., Colour the keyboard, Done; Game, New.
+  for (const key of ['n', 'Alt+o', 'm', 'Tab', 'Space', 'Enter', 'Alt+g', 'n']) await page.keyboard.press(key);
+  await settled(page);
+  for (const letter of 'STONE') {
+    await page.touchscreen.tap(...(await keyCentre(page, letter)));
+    await settled(page, 100);
+  }
+  await page.screenshot({ path: path.join(out, file) });
+  await phone.close();
+}
+await phoneShot({ width: 390, height: 844 }, 'web-phone.png');
+await phoneShot({ width: 844, height: 390 }, 'web-phone-side.png');
 
 const desktop = await launch({ viewport: { width: 1280, height: 800 } });
-page = desktop.context.pages()[0];
+const page = desktop.context.pages()[0];
 await page.goto(server.url);
 await settled(page);
 await page.screenshot({ path: path.join(out, 'web-desktop.png') });

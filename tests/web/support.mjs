@@ -19,12 +19,15 @@ const types = {
 };
 
 // Serves the site on a free port of the loopback; counts the bytes sent.
-export async function serve() {
-  const sent = { bytes: 0, files: {} };
+// With `stalled` set, it takes every request and never answers.
+export async function serve(folder = site) {
+  const sent = { bytes: 0, files: {}, counts: {} };
+  const state = { stalled: false };
   const server = http.createServer((request, response) => {
+    if (state.stalled) return;
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
@@ -32,13 +35,15 @@ export async function serve() {
     const body = fs.readFileSync(file);
     sent.bytes += body.length;
     sent.files[name] = body.length;
+    sent.counts[name] = (sent.counts[name] || 0) + 1;
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                               'Cache-Control': 'no-store' });
     response.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}/`, sent,
-           close: () => new Promise((resolve) => server.close(resolve)) };
+           stall: (stalled) => { state.stalled = stalled; },
+           close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }) };
 }
 
 export const chromiumFlags = [
@@ -91,7 +96,7 @@ export function desktopScreens(lines, playerFiles = {}) {
 // Waits until the game has drawn and then gone idle: no new frame for a
 // while (the page draws only when the screen changes).
 export async function settled(page, quiet = 150) {
-  await page.waitForFunction(() => window.Module && Module.tirvoFrames > 0, null, { timeout: 10000 });
+  await page.waitForFunction(() => window.Module && Module.tirvoFrames > 0, null, { timeout: 30000 });
   let frames = -1;
   for (;;) {
     const now = await page.evaluate(() => Module.tirvoFrames);
@@ -101,8 +106,9 @@ export async function settled(page, quiet = 150) {
   }
 }
 
-// The canvas against a PNG of the desktop game: the pixels that differ, and
-// where the first is.
+// The game's picture against a PNG of the desktop game: the pixels that
+// differ, and where the first is. (The canvas shows that picture at a whole
+// scale; the whole-pixel test checks that it does so exactly.)
 export async function compareWithPng(page, pngFile, box = [0, 0, 240, 320]) {
   const png = fs.readFileSync(pngFile).toString('base64');
   return page.evaluate(async ([b64, [bx, by, bw, bh]]) => {
@@ -112,7 +118,7 @@ export async function compareWithPng(page, pngFile, box = [0, 0, 240, 320]) {
     const scratch = new OffscreenCanvas(240, 320).getContext('2d');
     scratch.drawImage(picture, 0, 0);
     const want = scratch.getImageData(bx, by, bw, bh).data;
-    const got = document.getElementById('screen').getContext('2d').getImageData(bx, by, bw, bh).data;
+    const got = Module.tirvoPicture.getContext('2d').getImageData(bx, by, bw, bh).data;
     let differing = 0;
     let first = null;
     for (let i = 0; i < want.length; i += 4) {
@@ -132,4 +138,29 @@ export async function scriptClock(context, page) {
   await session.send('Performance.enable');
   return async () => (await session.send('Performance.getMetrics')).metrics
     .find((m) => m.name === 'ScriptDuration').value;
+}
+
+// A CDP session's touch screen, for fingers that go down and come up in any
+// order: each call gives the fingers on the screen after it.
+export async function touchScreen(context, page) {
+  const session = await context.newCDPSession(page);
+  let fingers = [];
+  const send = (type) => session.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : fingers.map(({ x, y, id }) => ({ x, y, id })) });
+  return {
+    down: async (id, x, y) => {
+      fingers.push({ id, x, y });
+      await send('touchStart');
+    },
+    up: async (id) => {
+      fingers = fingers.filter((finger) => finger.id !== id);
+      await send(fingers.length ? 'touchMove' : 'touchEnd');
+    },
+  };
+}
+
+// The centre of a key of the page's keyboard, by its label, in page pixels.
+export async function keyCentre(page, label) {
+  const box = await page.locator(`#keys button[aria-label="${label}"]`).boundingBox();
+  return [box.x + box.width / 2, box.y + box.height / 2];
 }

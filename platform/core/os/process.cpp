@@ -3,8 +3,10 @@
 // starting its opener.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +141,11 @@ std::optional<HelpRequest> ParseHelpRequest(const std::u16string& request) {
   return HelpRequest{absolute, ToUtf8(topic)};
 }
 
+// How long a started program may take to fail for the start to count as
+// failed, and the word its watcher reports then.
+constexpr int kOpenerVerdictMs = 750;
+constexpr int kOpenerFailed = -1;
+
 void WriteAll(int fd, const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
@@ -208,6 +215,26 @@ bool StartDetached(const std::vector<std::string>& argv) {
       const int error = errno;
       WriteAll(report[1], &error, sizeof error);
       _exit(1);
+    }
+    // An opener that fails does so at once (xdg-open with no browser to
+    // start): its verdict is awaited for a moment, so that the game can say
+    // so. One still running then has started what it opens, and is left to
+    // run on its own.
+#ifdef SYS_pidfd_open
+    const int watched = static_cast<int>(syscall(SYS_pidfd_open, started, 0));
+#else
+    const int watched = -1;  // no processes to watch (the browser)
+#endif
+    if (watched >= 0) {
+      pollfd ended{watched, POLLIN, 0};
+      while (poll(&ended, 1, kOpenerVerdictMs) < 0 && errno == EINTR) {
+      }
+      int status = 0;
+      if (waitpid(started, &status, WNOHANG) == started &&
+          !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        const int failed = kOpenerFailed;
+        WriteAll(report[1], &failed, sizeof failed);
+      }
     }
     _exit(0);
   }

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/core/screen_query.h"
 #include "platform/core/system.h"
-#include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/include/dialogs.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/backend.h"
 #include "platform/core/system.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/shell_services.h"
@@ -33,6 +34,7 @@ struct PanelKey {
 
 struct PanelState {
   bool raised = false;
+  bool up = false;        // raised, and no active dialog wants it lowered
   HWND served = nullptr;  // the top-level window the panel types into
   std::vector<PanelKey> keys;
   int pressed = -1;
@@ -78,6 +80,11 @@ bool SameLook(const SIPKEYCOLOR& a, const SIPKEYCOLOR& b) {
   return a.face == b.face && a.text == b.text && a.frame == b.frame &&
          std::clamp(a.frameWidth, 1, 2) == std::clamp(b.frameWidth, 1, 2);
 }
+
+// Whether the raised panel is drawn on the device screen. Only a backend
+// with a keyboard of its own in the panel's place clears it, for the life of
+// the program.
+bool panelOnScreen = true;
 
 HWND FindPanel() {
   for (const auto& w : Sys().windows) {
@@ -201,16 +208,41 @@ void RefreshInputPanel() {
   if (state == nullptr) {
     return;
   }
-  const bool show = state->raised && Live(state->served) != nullptr && !ActiveWantsPanelDown();
+  const bool up = state->raised && Live(state->served) != nullptr && !ActiveWantsPanelDown();
+  const bool show = up && panelOnScreen;
   if (show != (Live(panel)->visible)) {
     ShowWindow(panel, show ? SW_SHOW : SW_HIDE);
+  }
+  if (up != state->up) {
+    state->up = up;
     RefreshMenuBars();
   }
 }
 
 bool InputPanelShown() {
-  const WindowObject* panel = Live(FindPanel());
-  return panel != nullptr && panel->visible;
+  const PanelState* state = StateOf(FindPanel());
+  return state != nullptr && state->up;
+}
+
+InputPanelView CurrentInputPanel() {
+  InputPanelView view;
+  const PanelState* state = StateOf(FindPanel());
+  if (state == nullptr) {
+    return view;
+  }
+  // A panel under a box types nothing: for the backend it is not up.
+  view.up = state->up && IsWindowEnabled(state->served);
+  for (const PanelKey& key : state->keys) {
+    if (key.character >= u'a' && key.character <= u'z') {
+      view.keys[key.character - u'a'] = key.look;
+    }
+  }
+  return view;
+}
+
+void ShowInputPanelOnScreen(bool shown) {
+  panelOnScreen = shown;
+  RefreshInputPanel();
 }
 
 std::optional<POINT> InputPanelKeyCentre(char16_t character) {

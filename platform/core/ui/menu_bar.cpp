@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/backend.h"
+#include "platform/core/screen_query.h"
 #include "platform/core/system.h"
-#include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/message_loop.h"
 #include "platform/core/ui/shell_services.h"
@@ -630,6 +631,8 @@ void RefreshMenuBars() {
     }
   }
 }
+
+bool MenuOpen() { return Sys().openPopup != nullptr; }
 
 }  // namespace platform
 

@@ -11,8 +11,8 @@
 #include <array>
 
 #include "platform/core/backend.h"
+#include "platform/core/screen_query.h"
 #include "platform/core/system.h"
-#include "platform/core/test_backend.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/include/timer.h"
 #include "platform/include/window.h"
@@ -97,6 +97,16 @@ bool MessageFromInput(const platform::InputEvent& input, MSG* message) {
       }
       *message = MakeMessage(main, WM_CLOSE, 0, 0);
       return true;
+    }
+    case Type::Terminate: {
+      // As the device switched off: the main window goes without being
+      // asked to close, so no question holds up a session that is ending.
+      if (HWND main = Live(sys.mainWindow)) {
+        DestroyWindow(main);
+      } else {
+        PostQuitMessage(0);
+      }
+      return false;
     }
     case Type::Raise: {
       if (HWND main = Live(sys.mainWindow)) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/drawing/gdi.h"
+#include "platform/core/screen_query.h"
 #include "platform/core/system.h"
-#include "platform/core/test_backend.h"
 #include "platform/core/ui/chrome.h"
 #include "platform/core/ui/shell_services.h"
 #include "platform/include/dialogs.h"
