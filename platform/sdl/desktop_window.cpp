@@ -282,7 +282,7 @@ bool DesktopWindow::WaitForInput(platform::InputEvent& event, std::optional<DWOR
 // One wake-up for each thing that happens: the input the desktop sends, a
 // push from another thread, a signal or the deadline. SDL reads the X
 // connection only when the server has written to it, so a tick of the clock
-// reads nothing.
+// wakes the program once and asks SDL nothing.
 bool DesktopWindow::WaitOnX11(platform::InputEvent& event, std::optional<DWORD> deadline) {
   for (;;) {
     if (PollInput(event)) {
