@@ -38,7 +38,9 @@ sanitize: deps-test
 
 # The tests under ThreadSanitizer: the game's helper threads (the font
 # preparation, the instance socket's listener, SDL's audio) against the
-# program thread. Fails on any report.
+# program thread. Fails on any report. The 40,000-box memory test is left
+# out: it measures memory and time, which ThreadSanitizer's shadow distorts,
+# and takes ten minutes under it.
 tsan: deps-test
 	cmake --preset tsan
 	cmake --build --preset tsan

@@ -1,6 +1,7 @@
 // The row countdown: one tick a second of the row timer.
 #include "engine/countdown.h"
 
+#include "engine/game_modes.h"
 #include "engine/game_state.h"
 #include "engine/judging.h"
 #include "engine/sounds.h"
@@ -20,6 +21,14 @@ void OnRowTimer(HWND window) {
   }
 
   int& seconds = GameState.rowSeconds[GameState.currentRow];
+  if (ModeOn(MODE_RELAXED)) {
+    // The time spent, up to what the row's two digits show; no row runs out.
+    if (seconds < RELAXED_MOST_SECONDS) {
+      seconds += 1;
+      InvalidateRowTime(window);
+    }
+    return;
+  }
   seconds -= 1;
   if (seconds < LOW_TIME_LIMIT) {
     GameState.lowTime = 1;

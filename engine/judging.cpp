@@ -4,10 +4,12 @@
 #include "engine/colors.h"
 #include "engine/countdown.h"
 #include "engine/game_flow.h"
+#include "engine/game_modes.h"
 #include "engine/game_texts.h"
 #include "engine/sounds.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/timer.h"
+#include "render/play_screen.h"
 #include "store/history.h"
 #include "store/settings.h"
 
@@ -74,6 +76,14 @@ void JudgeRow(HWND window) {
     GameState.lives -= 1;
     NoteRowTimedOut();
   }
+  // A refused row's message goes once the row is judged.
+  if (GameModes.refusalShown) {
+    const int timedOut = GameState.quickRepaint;
+    GameModes.refusalShown = 0;
+    GameState.quickRepaint = 0;
+    RepaintBannerPlace(window);
+    GameState.quickRepaint = timedOut;
+  }
   const int livesLeft = GameState.lives;
   if (livesLeft == 0) {
     NoteWordEnded(WORD_MISSED, GameState.currentRow, 0);
@@ -85,10 +95,16 @@ void JudgeRow(HWND window) {
   GameState.quickRepaint = 1;
 
   if (MarkRow()) {
-    // Every row's seconds count: those left on judged rows (0 after a time-out)
-    // and the full limit of the rows not reached.
-    for (int row = 1; row < GameState.rowCount; ++row) {
-      GameState.score += GameState.rowSeconds[row];
+    if (ModeOn(MODE_RELAXED)) {
+      // No clock: the row it was found on and each row to spare count as
+      // the level's full limit.
+      GameState.score += GameState.rowTimeLimit * (GameState.rowCount - GameState.currentRow);
+    } else {
+      // Every row's seconds count: those left on judged rows (0 after a
+      // time-out) and the full limit of the rows not reached.
+      for (int row = 1; row < GameState.rowCount; ++row) {
+        GameState.score += GameState.rowSeconds[row];
+      }
     }
     NoteWordEnded(WORD_FOUND, GameState.currentRow, GameState.rowSeconds[GameState.currentRow]);
     GameState.currentRow = GameState.rowCount;
@@ -100,7 +116,7 @@ void JudgeRow(HWND window) {
   GameState.currentRow += 1;
   if (GameState.currentRow < GameState.rowCount) {
     GameState.cursorColumn = 0;
-    GameState.rowSeconds[GameState.currentRow] = GameState.rowTimeLimit;
+    GameState.rowSeconds[GameState.currentRow] = ModeOn(MODE_RELAXED) ? 0 : GameState.rowTimeLimit;
     FullRepaint(window);
     SetTimer(window, ROW_TIMER_ID, ROW_TIMER_PERIOD, nullptr);
     return;
@@ -146,7 +162,14 @@ void ShowResult(HWND window, LPCWSTR text, COLORREF color, GamePhase nextPhase) 
 }
 
 void CheckHighScore(HWND window) {
-  if (GameState.level >= Novice && GameState.level <= Expert) {
+  // Relaxed games and practice runs never reach the table; the day's run
+  // plays at its own level.
+  if (ModeOn(MODE_RELAXED) || ModeOn(MODE_PRACTICE)) {
+    return;
+  }
+  if (ModeOn(MODE_DAILY)) {
+    RecordHighScore(window, &GameState.highScores[DAILY_LEVEL - 1]);
+  } else if (GameState.level >= Novice && GameState.level <= Expert) {
     RecordHighScore(window, &GameState.highScores[GameState.level - 1]);
   }
 }

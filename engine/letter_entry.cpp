@@ -2,8 +2,11 @@
 #include "engine/letter_entry.h"
 
 #include "engine/game_flow.h"
+#include "engine/game_modes.h"
 #include "engine/game_state.h"
 #include "engine/judging.h"
+#include "engine/row_rules.h"
+#include "engine/sounds.h"
 #include "platform/include/text.h"
 #include "platform/include/window.h"
 #include "render/play_screen.h"
@@ -34,7 +37,8 @@ void LeaveResult(HWND window) {
 }
 
 void TypeLetter(HWND window, WCHAR character) {
-  if (GameState.phase != Playing) {
+  // A refused row waits, as typed, for Backspace.
+  if (GameState.phase != Playing || GameState.cursorColumn >= GameState.wordLength) {
     return;
   }
   const WCHAR letter = static_cast<WCHAR>(towupper(character) & 0xFFFF);
@@ -45,6 +49,14 @@ void TypeLetter(HWND window, WCHAR character) {
   InvalidateCell(window, letter);
   GameState.cursorColumn += 1;
   if (GameState.cursorColumn > 4) {
+    // A row that breaks a rule of the game's modes is not judged: its
+    // message shows, and its clock runs on.
+    if (GameModes.flags != 0 && RowBreaksRule(GameModes.refusal)) {
+      GameModes.refusalShown = 1;
+      PlayGameSound(SOUND_NOPE);
+      RepaintBannerPlace(window);
+      return;
+    }
     SendMessageW(window, WM_JUDGEROW, 0, 0);
   }
 }

@@ -18,6 +18,8 @@ inline constexpr LPCWSTR SOUND_OW = GAME_FOLDER u"ow.wav";
 inline constexpr LPCWSTR SOUND_FOGBLAST = GAME_FOLDER u"fogblast.wav";
 // A new high score.
 inline constexpr LPCWSTR SOUND_CLAP = GAME_FOLDER u"clap.wav";
+// A full row refused: not a word, or it leaves out what was found.
+inline constexpr LPCWSTR SOUND_NOPE = GAME_FOLDER u"nope.wav";
 
 // Starts a game sound and returns at once; silent unless the sound switch is
 // exactly 1. Whether the sound could be played is of no interest to the game.

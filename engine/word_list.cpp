@@ -1,6 +1,9 @@
 // The word list: read once at start-up, and the random draw of each word.
 #include "engine/word_list.h"
 
+#include "engine/accepted_words.h"
+#include "engine/daily_words.h"
+#include "engine/game_modes.h"
 #include "engine/game_state.h"
 #include "engine/game_texts.h"
 #include "engine/path_lines.h"
@@ -24,7 +27,8 @@ constexpr int PATH_SIZE = 512;
 // Blanks (spaces, tabs, the CR of a CR LF line end) before and after a word
 // are not part of it, and a line of blanks alone is no line of the list.
 struct ListReading {
-  int words;              // records written into wordText
+  WCHAR* text;            // where the records go: wordText, or the shipped list's copy
+  int words;              // records written into text
   int lineNumber;         // the line in progress, from 1
   int lineLength;         // its bytes from its first one that is not a blank
   int wordLength;         // of those, the bytes up to its last one that is not a blank
@@ -33,6 +37,12 @@ struct ListReading {
 };
 
 ListReading reading;
+
+// The shipped list, read when a day's run starts, and the order of its words
+// for the day.
+WCHAR shippedText[WORD_TEXT_SIZE];
+int shippedCount = 0;
+int dailyOrder[WORD_LIST_MOST_WORDS];
 
 // The byte-order mark that some editors put before the first line.
 constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
@@ -82,7 +92,7 @@ bool FinishLine() {
       return false;
     }
   }
-  WCHAR* record = GameState.wordText + WORD_RECORD_SIZE * reading.words;
+  WCHAR* record = reading.text + WORD_RECORD_SIZE * reading.words;
   for (int j = 0; j < length; ++j) {
     record[j] = towupper(static_cast<WCHAR>(static_cast<unsigned char>(reading.kept[j])));
   }
@@ -94,9 +104,10 @@ bool FinishLine() {
   return true;
 }
 
-// Reads the list at the path into wordText from its start, up to its 3999th
+// Reads the list at the path into text from its start, up to its 3999th
 // word; stops at the first line that is not a word.
-ListOutcome ReadList(LPCWSTR path) {
+ListOutcome ReadList(LPCWSTR path, WCHAR* text) {
+  reading.text = text;
   reading.words = 0;
   reading.lineNumber = 1;
   StartLine();
@@ -205,7 +216,7 @@ bool SamePath(LPCWSTR a, LPCWSTR b) {
 }  // namespace
 
 void LoadWordList(HWND window) {
-  ListOutcome outcome = ReadList(WORD_LIST_PATH);
+  ListOutcome outcome = ReadList(WORD_LIST_PATH, GameState.wordText);
   if (outcome != LIST_USABLE) {
     if (outcome != LIST_UNREADABLE) {
       ReportUnusedList(outcome);
@@ -216,7 +227,7 @@ void LoadWordList(HWND window) {
     }
     WCHAR unused[PATH_SIZE];
     lstrcpyW(unused, reading.path);
-    outcome = ReadList(SHIPPED_WORD_LIST_PATH);
+    outcome = ReadList(SHIPPED_WORD_LIST_PATH, GameState.wordText);
     if (outcome != LIST_USABLE && outcome != LIST_UNREADABLE && !SamePath(unused, reading.path)) {
       ReportUnusedList(outcome);
     }
@@ -227,6 +238,8 @@ void LoadWordList(HWND window) {
   for (int i = WORD_RECORD_SIZE * GameState.wordCount; i < WORD_TEXT_SIZE; ++i) {
     GameState.wordText[i] = 0;
   }
+  // A player's own words are real words too.
+  IndexWordsInUse();
 }
 
 bool WordListReady(HWND window) {
@@ -251,7 +264,37 @@ int WordNumberFromRandom(int random, int wordCount) {
   return static_cast<int>(number);
 }
 
+bool PrepareDailyWords(HWND window, const GameDate& date) {
+  const ListOutcome outcome = ReadList(SHIPPED_WORD_LIST_PATH, shippedText);
+  shippedCount = outcome == LIST_USABLE ? reading.words : 0;
+  if (shippedCount == 0) {
+    MessageBoxW(window, TEXT_WORDS_READ_ERROR, CAPTION_FILE_READ_ERROR, MB_OK);
+    return false;
+  }
+  OrderDailyWords(date, shippedCount, dailyOrder);
+  return true;
+}
+
+int DailyWordNumber(int drawn) { return shippedCount > 0 ? dailyOrder[drawn % shippedCount] : 1; }
+
+void CopyDailyWord(int drawn, WCHAR* word) {
+  const int start = WORD_RECORD_SIZE * (DailyWordNumber(drawn) - 1);
+  for (int j = 0; j < GameState.wordLength; ++j) {
+    word[j] = shippedCount > 0 ? shippedText[start + j] : u'A';
+  }
+  word[GameState.wordLength] = 0;
+}
+
 void DrawSecretWord(WCHAR* word) {
+  if (ModeOn(MODE_DAILY)) {
+    // The day's words in the day's order; the run's own draws leave the
+    // used-word flags of the other games alone.
+    CopyDailyWord(GameModes.dailyDrawn, word);
+    GameModes.dailyDrawn += 1;
+    GameState.letters[0][0] = word[0];
+    GameState.marks[0][0] = Exact;
+    return;
+  }
   int number = WordNumberFromRandom(RandomNumber(), GameState.wordCount);
   for (int attempt = 1; attempt < WORD_DRAW_ATTEMPTS && GameState.usedWords[number] != 0;
        ++attempt) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/game_folder.h"
+#include "engine/game_modes.h"
 #include "platform/include/types.h"
 
 // The word list file: five letters a line. The player's own list, when there
@@ -41,3 +42,11 @@ void DrawSecretWord(WCHAR* word);
 // wordCount words: every word gets an equal share of the random range, within
 // one. Word 1 when the list is empty.
 int WordNumberFromRandom(int random, int wordCount);
+
+// Reads the shipped list (never the player's own) and orders its words for
+// the day's run of the date. When it can't be read, the box "Error reading
+// words file" is shown (owned by the window) and false is given.
+bool PrepareDailyWords(HWND window, const GameDate& date);
+// The word the day's run draws as its word number drawn (from 0), of the
+// list PrepareDailyWords read: its letters and a terminating 0.
+void CopyDailyWord(int drawn, WCHAR* word);

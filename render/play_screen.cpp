@@ -3,6 +3,7 @@
 #include "render/play_screen.h"
 
 #include "engine/countdown.h"
+#include "engine/game_modes.h"
 #include "engine/game_state.h"
 #include "platform/include/text.h"
 #include "platform/include/timer.h"
@@ -59,7 +60,12 @@ void DrawBoardIn(HWND window, HDC dc, const RECT& area, const BoardTextSize& tex
       }
     }
   }
-  if (GameState.bannerShown && Touches(area, BannerBox(window, GameState.bannerText))) {
+  // A refused row's message stands where the banner goes, while it is shown.
+  if (GameModes.refusalShown) {
+    if (Touches(area, BannerBox(window, GameModes.refusal))) {
+      DrawTextAt(window, GameModes.refusal, BANNER_X, BannerY(), CLR_BLUE, CLR_ORANGE);
+    }
+  } else if (GameState.bannerShown && Touches(area, BannerBox(window, GameState.bannerText))) {
     DrawTextAt(window, GameState.bannerText, BANNER_X, BannerY(), CLR_BLUE, GameState.bannerColor);
   }
 }
@@ -124,6 +130,19 @@ void DrawBoardWithin(HWND window, HDC dc, const RECT& area) {
 void InvalidateRowTime(HWND window) {
   const RECT digits = RowTimeDigitsBox(window, GameState.currentRow);
   InvalidateRect(window, &digits, FALSE);
+  UpdateWindow(window);
+}
+
+void RepaintBannerPlace(HWND window) {
+  RECT place = BannerBox(window, GameModes.refusal);
+  if (GameState.bannerShown) {
+    const RECT banner = BannerBox(window, GameState.bannerText);
+    place.left = banner.left < place.left ? banner.left : place.left;
+    place.top = banner.top < place.top ? banner.top : place.top;
+    place.right = banner.right > place.right ? banner.right : place.right;
+    place.bottom = banner.bottom > place.bottom ? banner.bottom : place.bottom;
+  }
+  InvalidateRect(window, &place, FALSE);
   UpdateWindow(window);
 }
 

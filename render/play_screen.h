@@ -19,3 +19,8 @@ void InvalidateRowTime(HWND window);
 // Marks the letter box of the cell (currentRow, cursorColumn) for repaint;
 // the caller updates the window when its key is handled.
 void InvalidateCell(HWND window, WCHAR letter);
+
+// Paints at once where the banner and a refused row's message stand (the
+// picture behind them first, unless the next paint is to leave it out), when
+// the message comes or goes.
+void RepaintBannerPlace(HWND window);

@@ -79,7 +79,7 @@ void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatis
   Fill(dc, area, ShownColor(CLR_BLUE));
   WCHAR text[TEXT_SIZE];
   WCHAR name[16];
-  LevelName(level, name, 16);
+  PageName(level, name, 16);
   wsprintfW(text, u"%s Statistics", name);
   const int width = area.right - area.left;
   Text(dc, area.left + (width - TextWidth(dc, text)) / 2, TITLE_Y, text, CLR_WHITE);
@@ -101,7 +101,7 @@ void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatis
   Figure(dc, 3, u"Word streak", text);
   Average(average, s.foundSecondsTotal, s.found);
   wsprintfW(text, u"%s s", average);
-  Figure(dc, 4, u"Average time left", text);
+  Figure(dc, 4, level == STATS_PAGE_RELAXED ? u"Avg time spent" : u"Average time left", text);
   wsprintfW(text, u"%d", s.timeOuts);
   Figure(dc, 5, u"Rows timed out", text);
 
@@ -144,4 +144,36 @@ void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatis
     }
     Text(dc, whole.right + 4, y - 3, text, CLR_WHITE);
   }
+}
+
+void DrawDailyStatisticsScreen(HDC dc, const RECT& area, const DailyStatistics& daily,
+                               const GameDate& today) {
+  Fill(dc, area, ShownColor(CLR_BLUE));
+  const int width = area.right - area.left;
+  const LPCWSTR title = u"Daily Statistics";
+  Text(dc, area.left + (width - TextWidth(dc, title)) / 2, TITLE_Y, title, CLR_WHITE);
+  WCHAR text[TEXT_SIZE];
+  wsprintfW(text, u"%d", daily.daysPlayed);
+  Figure(dc, 0, u"Days played", text);
+  wsprintfW(text, u"%d", DailyCurrentStreak(daily, today));
+  Figure(dc, 1, u"Daily streak", text);
+  wsprintfW(text, u"%d", DailyBestStreak(daily));
+  Figure(dc, 2, u"Best streak", text);
+  wsprintfW(text, u"%d", daily.bestScore);
+  Figure(dc, 3, u"Best daily score", text);
+  WCHAR date[16];
+  FormatGameDate(today, date, 16);
+  wsprintfW(text, u"Today, %s", date);
+  Figure(dc, 4, text, u"");
+  const bool playedToday = daily.hasLastGame && DayNumber(daily.lastGame.day) == DayNumber(today);
+  if (playedToday) {
+    int found = 0;
+    for (int i = 0; i < daily.lastGame.wordCount; ++i) {
+      found += daily.lastGame.words[i].outcome == WORD_FOUND ? 1 : 0;
+    }
+    wsprintfW(text, u"%d, %d/%d words", daily.lastGame.score, found, daily.lastGame.wordCount);
+  } else {
+    lstrcpyW(text, u"not played yet");
+  }
+  Text(dc, MARGIN + 12, FIGURES_Y + 5 * LINE_STEP, text, CLR_WHITE);
 }

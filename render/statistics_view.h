@@ -8,3 +8,8 @@
 // Draws the whole screen of the level into the rectangle: title, figures,
 // then the chart with the last game's words marked.
 void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatistics& stats);
+
+// Draws the page of the day's runs: days played, the current and best
+// streaks on the date, the best score, and the day's result.
+void DrawDailyStatisticsScreen(HDC dc, const RECT& area, const DailyStatistics& daily,
+                               const GameDate& today);

@@ -37,6 +37,7 @@ constexpr WORD CMD_MORE_OPTIONS = 40016;
 constexpr WORD CMD_STATISTICS = 40017;
 constexpr WORD CMD_COPY_RESULT = 40018;
 constexpr WORD CMD_HELP = 40019;
+constexpr WORD CMD_DAILY = 40020;
 
 // Dialog controls.
 constexpr int CTL_ABOUT_CLOSE = 1001;
@@ -55,6 +56,9 @@ constexpr int CTL_STATS_COPY = 1032;
 constexpr int CTL_STATS_TEXT_ONLY = 1033;
 constexpr int CTL_STATS_RESET = 1034;
 constexpr int CTL_EASY_KEYS = 1023;
+constexpr int CTL_REAL_WORDS = 1024;
+constexpr int CTL_USE_FOUND = 1025;
+constexpr int CTL_RELAXED = 1026;
 
 // Texts of the maker that the welcome prompt and the About dialog show.
 inline constexpr char16_t MAKER_NAME[] = u"the Tirvo project";

@@ -16,9 +16,9 @@ constexpr char16_t kGame[] = u"Game";
 constexpr char16_t kOptions[] = u"Options";
 
 const MENUITEMTEMPLATE kGameItems[] = {
-    {u"&New", CMD_NEW, 0},      {u"&Pause", CMD_PAUSE, 0}, {u"A&bort", CMD_ABORT, 0},
-    {nullptr, 0, MF_SEPARATOR}, {u"&Help", CMD_HELP, 0},   {u"&About", CMD_ABOUT, 0},
-    {nullptr, 0, MF_SEPARATOR}, {u"E&xit", CMD_EXIT, 0},
+    {u"&New", CMD_NEW, 0},     {u"&Daily Run", CMD_DAILY, 0}, {u"&Pause", CMD_PAUSE, 0},
+    {u"A&bort", CMD_ABORT, 0}, {nullptr, 0, MF_SEPARATOR},    {u"&Help", CMD_HELP, 0},
+    {u"&About", CMD_ABOUT, 0}, {nullptr, 0, MF_SEPARATOR},    {u"E&xit", CMD_EXIT, 0},
 };
 const MENUITEMTEMPLATE kOptionsItems[] = {
     {u"&Scores", CMD_SCORES, 0},
@@ -144,6 +144,12 @@ const DLGITEMTEMPLATE kMoreOptionsItems[] = {
      CTL_PAUSE_WHEN_AWAY, u"BUTTON", u"Pause when I leave"},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 88, 106, 10,
      CTL_EASY_KEYS, u"BUTTON", u"Easy keys"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 106, 106, 10,
+     CTL_REAL_WORDS, u"BUTTON", u"Real words only"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 124, 106, 10,
+     CTL_USE_FOUND, u"BUTTON", u"Use what you found"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 15, 142, 106, 10,
+     CTL_RELAXED, u"BUTTON", u"Relaxed clock"},
 };
 
 const DLGTEMPLATE kMoreOptions = SettingsLikeDialog(

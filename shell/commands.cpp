@@ -267,6 +267,12 @@ LRESULT OnCommand(HWND window, WORD command, WPARAM wParam, LPARAM lParam) {
         FullRepaint(window);
       }
       return 0;
+    case CMD_DAILY:
+      if (MayEndGame(window)) {
+        StartDailyRun(window);
+        FullRepaint(window);
+      }
+      return 0;
     case CMD_EXIT:
       if (MayEndGame(window)) {
         FinishGameHistory(window, END_EXIT);

@@ -29,6 +29,23 @@ namespace {
 // The start-up after the first paint runs once: a paint that arrives while
 // its word-list error box is open finds it already under way.
 bool startUpBegun = false;
+// Started with "--daily" (the browser page's #daily link): the day's run
+// begins at once, in place of the welcome question.
+bool startWithDailyRun = false;
+
+bool IsDailyCommandLine(LPCWSTR commandLine) {
+  static constexpr char16_t kDaily[] = u"--daily";
+  if (commandLine == nullptr) {
+    return false;
+  }
+  int i = 0;
+  for (; kDaily[i] != 0; ++i) {
+    if (commandLine[i] != kDaily[i]) {
+      return false;
+    }
+  }
+  return commandLine[i] == 0;
+}
 
 constexpr LPCWSTR WELCOME_CAPTION = u" Start Your Game";
 
@@ -44,9 +61,10 @@ bool TypedByPlayer(WCHAR character, LPARAM lParam) {
 
 }  // namespace
 
-int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
+int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
   SetProgramStartValues();
   startUpBegun = false;
+  startWithDailyRun = IsDailyCommandLine(commandLine);
   SeedRandom(GetTickCount());
   if (!InitMainWindow(instance, showCommand)) {
     return 0;
@@ -178,6 +196,11 @@ void OnFirstPaint(HWND window) {
   LoadOptions();
   LoadWordList(window);
   GameState.phase = Idle;
+  if (startWithDailyRun) {
+    StartDailyRun(window);
+    FullRepaint(window);
+    return;
+  }
   const int answer = MessageBoxW(window,
                                  u"Tirvo - by the Tirvo project\n"
                                  u"tirvo.github.io\n"

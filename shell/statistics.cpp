@@ -2,6 +2,7 @@
 // game draws itself, and the copy of a game's result to the clipboard.
 #include "shell/statistics.h"
 
+#include "engine/game_modes.h"
 #include "engine/game_state.h"
 #include "platform/include/clipboard.h"
 #include "platform/include/dialogs.h"
@@ -20,20 +21,27 @@ namespace {
 
 constexpr LPCWSTR CAPTION_STATISTICS = u" Statistics";
 
-// The level shown.
+// The page shown: a level, the relaxed games or the day's runs.
 int shownLevel = Novice;
 WCHAR resultText[RESULT_TEXT_SIZE];
 
+bool PageHasLastGame(int page) {
+  return page == STATS_PAGE_DAILY ? Statistics.daily.hasLastGame : PageStatistics(page).hasLastGame;
+}
+
+const GameHistoryEntry& PageLastGame(int page) {
+  return page == STATS_PAGE_DAILY ? Statistics.daily.lastGame : PageStatistics(page).lastGame;
+}
+
 void ShowLevel(HWND dialog, int level) {
   shownLevel = level;
-  EnableWindow(GetDlgItem(dialog, CTL_STATS_COPY),
-               Statistics.levels[level - 1].hasLastGame ? TRUE : FALSE);
+  EnableWindow(GetDlgItem(dialog, CTL_STATS_COPY), PageHasLastGame(level) ? TRUE : FALSE);
   InvalidateRect(dialog, nullptr, FALSE);
 }
 
 void AskAndReset(HWND dialog) {
   WCHAR name[16];
-  LevelName(shownLevel, name, 16);
+  PageName(shownLevel, name, 16);
   WCHAR question[128];
   wsprintfW(question, u"Reset the %s statistics?\nThe games stay in the history file.", name);
   if (MessageBoxW(dialog, question, CAPTION_STATISTICS,
@@ -87,8 +95,12 @@ INT_PTR StatisticsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       ReadHistoryStatistics();
       SendDlgItemMessageW(dialog, CTL_STATS_TEXT_ONLY, BM_SETCHECK,
                           shareTextOnly ? BST_CHECKED : BST_UNCHECKED, 0);
-      ShowLevel(dialog,
-                GameState.level >= Novice && GameState.level <= Expert ? GameState.level : Novice);
+      // The page of the game played last: the day's run, a relaxed game, or
+      // the level of the settings.
+      ShowLevel(dialog, ModeOn(MODE_DAILY) && !ModeOn(MODE_PRACTICE) ? STATS_PAGE_DAILY
+                        : ModeOn(MODE_RELAXED)                       ? STATS_PAGE_RELAXED
+                        : GameState.level >= Novice && GameState.level <= Expert ? GameState.level
+                                                                                 : Novice);
       return TRUE;
     }
     case WM_PAINT: {
@@ -96,7 +108,11 @@ INT_PTR StatisticsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       HDC dc = BeginPaint(dialog, &paint);
       RECT client;
       GetClientRect(dialog, &client);
-      DrawStatisticsScreen(dc, client, shownLevel, Statistics.levels[shownLevel - 1]);
+      if (shownLevel == STATS_PAGE_DAILY) {
+        DrawDailyStatisticsScreen(dc, client, Statistics.daily, Today());
+      } else {
+        DrawStatisticsScreen(dc, client, shownLevel, PageStatistics(shownLevel));
+      }
       EndPaint(dialog, &paint);
       return TRUE;
     }
@@ -107,14 +123,14 @@ INT_PTR StatisticsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
           EndDialog(dialog, LOWORD(wParam));
           return TRUE;
         case CTL_STATS_PREVIOUS:
-          ShowLevel(dialog, shownLevel == Novice ? Expert : shownLevel - 1);
+          ShowLevel(dialog, shownLevel == Novice ? STATS_PAGES : shownLevel - 1);
           return TRUE;
         case CTL_STATS_NEXT:
-          ShowLevel(dialog, shownLevel == Expert ? Novice : shownLevel + 1);
+          ShowLevel(dialog, shownLevel == STATS_PAGES ? Novice : shownLevel + 1);
           return TRUE;
         case CTL_STATS_COPY:
-          if (Statistics.levels[shownLevel - 1].hasLastGame) {
-            CopyResultToClipboard(dialog, Statistics.levels[shownLevel - 1].lastGame);
+          if (PageHasLastGame(shownLevel)) {
+            CopyResultToClipboard(dialog, PageLastGame(shownLevel));
           }
           return TRUE;
         case CTL_STATS_TEXT_ONLY:

@@ -2,6 +2,7 @@
 // file when it ends, and reading the file back into statistics.
 #include "store/history.h"
 
+#include "engine/game_modes.h"
 #include "engine/game_texts.h"
 #include "platform/include/dialogs.h"
 #include "platform/include/file.h"
@@ -67,6 +68,14 @@ void PutNumber(ByteText& text, long long value, int minimumDigits = 1) {
   while (count > 0) {
     Put(text, digits[--count]);
   }
+}
+
+void PutDate(ByteText& text, const GameDate& date) {
+  PutNumber(text, date.year, 4);
+  Put(text, '-');
+  PutNumber(text, date.month, 2);
+  Put(text, '-');
+  PutNumber(text, date.day, 2);
 }
 
 void PutWhen(ByteText& text, const SYSTEMTIME& when) {
@@ -145,6 +154,46 @@ Cursor TakeToken(Cursor& c) {
 bool TokenIs(const Cursor& token, const char* word) {
   Cursor c = token;
   return TakeWord(c, word) && AtEnd(c);
+}
+
+// A date, YYYY-MM-DD.
+bool TakeDate(Cursor& c, GameDate& date) {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  if (!TakeNumber(c, year, 4) || !Take(c, '-') || !TakeNumber(c, month, 2) || !Take(c, '-') ||
+      !TakeNumber(c, day, 2) || month < 1 || month > 12 || day < 1 || day > 31) {
+    return false;
+  }
+  date = GameDate{year, month, day};
+  return true;
+}
+
+// Mode names joined by commas; a name a later version adds is passed over.
+bool TakeModes(Cursor& c, int& modes) {
+  modes = 0;
+  while (!AtEnd(c)) {
+    Cursor name{c.at, c.at};
+    while (!AtEnd(c) && *c.at != ',') {
+      ++c.at;
+    }
+    name.end = c.at;
+    if (name.at == name.end) {
+      return false;
+    }
+    for (int kind = 0; kind < MODE_KINDS; ++kind) {
+      if (TokenIs(name, ModeName(kind))) {
+        modes |= 1 << kind;
+      }
+    }
+    if (!AtEnd(c)) {
+      ++c.at;  // the comma
+      if (AtEnd(c)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 bool TakeWhen(Cursor& c, SYSTEMTIME& when) {
@@ -234,6 +283,14 @@ bool ParseGame(Cursor c, GameHistoryEntry& game) {
         }
       }
       haveEnd = !AtEnd(field);
+    } else if (TakeWord(field, "mode=")) {
+      if (!TakeModes(field, game.modes)) {
+        return false;
+      }
+    } else if (TakeWord(field, "day=")) {
+      if (!TakeDate(field, game.day) || !AtEnd(field)) {
+        return false;
+      }
     } else if (TakeWord(field, "words=")) {
       haveWords = TakeWords(field, game);
       if (!haveWords) {
@@ -241,11 +298,15 @@ bool ParseGame(Cursor c, GameHistoryEntry& game) {
       }
     }
   }
-  return haveLevel && haveScore && haveEnd && haveWords;
+  // A day's run names its day.
+  const bool dayNamed = (game.modes & MODE_DAILY) == 0 || game.day.year != 0;
+  return haveLevel && haveScore && haveEnd && haveWords && dayNamed;
 }
 
 void CopyGame(GameHistoryEntry& to, const GameHistoryEntry& from) {
   to.when = from.when;
+  to.modes = from.modes;
+  to.day = from.day;
   to.level = from.level;
   to.score = from.score;
   to.end = from.end;
@@ -255,13 +316,56 @@ void CopyGame(GameHistoryEntry& to, const GameHistoryEntry& from) {
   }
 }
 
+// The bit of a day in the days played; -1 outside the days kept.
+int DayIndex(const GameDate& date) {
+  const int index = DayNumber(date) - DayNumber(GameDate{DAILY_FIRST_YEAR, 1, 1});
+  return index >= 0 && index < DAILY_DAY_SPAN ? index : -1;
+}
+
+bool DayPlayed(const DailyStatistics& daily, int index) {
+  return index >= 0 && index < DAILY_DAY_SPAN &&
+         (daily.played[index / 8] & (1 << (index % 8))) != 0;
+}
+
+// A day whose run counts: played, and used for good.
+void MarkDailyDay(const GameDate& day) {
+  const int number = DayNumber(day);
+  Statistics.latestDailyDay =
+      number > Statistics.latestDailyDay ? number : Statistics.latestDailyDay;
+  DailyStatistics& d = Statistics.daily;
+  const int index = DayIndex(day);
+  if (index >= 0 && !DayPlayed(d, index)) {
+    d.played[index / 8] = static_cast<unsigned char>(d.played[index / 8] | (1 << (index % 8)));
+    d.daysPlayed += 1;
+  }
+}
+
+// A day's run that counted.
+void AccumulateDaily(const GameHistoryEntry& game) {
+  MarkDailyDay(game.day);
+  DailyStatistics& d = Statistics.daily;
+  d.bestScore = game.score > d.bestScore ? game.score : d.bestScore;
+  if (!d.hasLastGame || DayNumber(game.day) >= DayNumber(d.lastGame.day)) {
+    d.hasLastGame = true;
+    CopyGame(d.lastGame, game);
+  }
+}
+
 void Accumulate(const GameHistoryEntry& game) {
   Statistics.hasLastGame = true;
   CopyGame(Statistics.lastGame, game);
+  if ((game.modes & MODE_PRACTICE) != 0) {
+    return;  // kept in the file, counted nowhere
+  }
+  if ((game.modes & MODE_DAILY) != 0) {
+    AccumulateDaily(game);
+    return;
+  }
   if (game.level < Novice || game.level > Expert) {
     return;  // kept in the file, counted at no level
   }
-  LevelStatistics& s = Statistics.levels[game.level - 1];
+  LevelStatistics& s =
+      (game.modes & MODE_RELAXED) != 0 ? Statistics.relaxed : Statistics.levels[game.level - 1];
   s.games += 1;
   s.scoreTotal += game.score;
   s.bestScore = s.games == 1 || game.score > s.bestScore ? game.score : s.bestScore;
@@ -318,6 +422,19 @@ void ReadLine(const char* bytes, int length, bool overlong, int number) {
     if (understood) {
       Accumulate(lineGame);
     }
+  } else if (TokenIs(kind, "started")) {
+    // A day's run that counts has started: its day is used, whatever
+    // becomes of the run.
+    Cursor when = TakeToken(c);
+    Cursor mode = TakeToken(c);
+    Cursor field = TakeToken(c);
+    SYSTEMTIME ignored{};
+    GameDate day{};
+    understood = TakeWhen(when, ignored) && TokenIs(mode, "mode=daily") &&
+                 TakeWord(field, "day=") && TakeDate(field, day) && AtEnd(field);
+    if (understood) {
+      MarkDailyDay(day);
+    }
   } else if (TokenIs(kind, "reset")) {
     Cursor when = TakeToken(c);
     SYSTEMTIME ignored{};
@@ -325,8 +442,14 @@ void ReadLine(const char* bytes, int length, bool overlong, int number) {
     int level = 0;
     understood = TakeWhen(when, ignored) && TakeWord(field, "level=") && TakeNumber(field, level) &&
                  AtEnd(field);
+    // The pages past the levels: level=0 and the page's mode.
+    Cursor page = TakeToken(c);
     if (understood && level >= Novice && level <= Expert) {
       Statistics.levels[level - 1] = LevelStatistics{};
+    } else if (understood && level == 0 && TokenIs(page, "mode=relaxed")) {
+      Statistics.relaxed = LevelStatistics{};
+    } else if (understood && level == 0 && TokenIs(page, "mode=daily")) {
+      Statistics.daily = DailyStatistics{};
     }
   } else if (Statistics.fileVersion > HISTORY_VERSION) {
     Statistics.unknownLines += 1;  // a kind of line of a later version
@@ -395,9 +518,34 @@ void ReportWriteError(HWND window) {
 
 }  // namespace
 
+void ForgetGameNotes() {
+  recording = false;
+  wordsEnded = 0;
+  pendingTimeOuts = 0;
+  LastFinishedGame = GameHistoryEntry{};
+}
+
+bool NoteDailyRunStarted(HWND window, const GameDate& day) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  ByteText text{line, LINE_SIZE, 0};
+  Put(text, "started ");
+  PutWhen(text, now);
+  Put(text, " mode=daily day=");
+  PutDate(text, day);
+  Put(text, '\n');
+  if (!AppendToHistory(line, text.length)) {
+    ReportWriteError(window);
+    return false;
+  }
+  return true;
+}
+
 void BeginGameHistory() {
   runningGame = GameHistoryEntry{};
-  runningGame.level = GameState.level;
+  runningGame.level = ModeOn(MODE_DAILY) ? DAILY_LEVEL : GameState.level;
+  runningGame.modes = GameModes.flags;
+  runningGame.day = GameModes.day;
   recording = true;
   wordsEnded = 0;
   pendingTimeOuts = 0;
@@ -449,6 +597,21 @@ void FinishGameHistory(HWND window, GameEnd end) {
   PutNumber(text, runningGame.score);
   Put(text, " end=");
   Put(text, END_NAMES[end]);
+  if (runningGame.modes != 0) {
+    Put(text, " mode=");
+    bool first = true;
+    for (int kind = 0; kind < MODE_KINDS; ++kind) {
+      if ((runningGame.modes & (1 << kind)) != 0) {
+        Put(text, first ? "" : ",");
+        Put(text, ModeName(kind));
+        first = false;
+      }
+    }
+  }
+  if ((runningGame.modes & MODE_DAILY) != 0) {
+    Put(text, " day=");
+    PutDate(text, runningGame.day);
+  }
   Put(text, " words=");
   for (int i = 0; i < runningGame.wordCount; ++i) {
     const WordRecord& word = runningGame.words[i];
@@ -470,6 +633,7 @@ void FinishGameHistory(HWND window, GameEnd end) {
 
 void ReadHistoryStatistics() {
   Statistics = HistoryStatistics{};
+  Statistics.latestDailyDay = -1;
   HANDLE file = CreateFileW(HISTORY_PATH, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -513,7 +677,12 @@ bool ResetLevelStatistics(HWND window, int level) {
   Put(text, "reset ");
   PutWhen(text, now);
   Put(text, " level=");
-  PutNumber(text, level);
+  PutNumber(text, level >= Novice && level <= Expert ? level : 0);
+  if (level == STATS_PAGE_RELAXED) {
+    Put(text, " mode=relaxed");
+  } else if (level == STATS_PAGE_DAILY) {
+    Put(text, " mode=daily");
+  }
   Put(text, '\n');
   if (!AppendToHistory(line, text.length)) {
     ReportWriteError(window);
@@ -532,4 +701,57 @@ void LevelName(int level, LPWSTR buffer, int size) {
   } else {
     wsprintfW(buffer, u"Level %d", level);
   }
+}
+
+void PageName(int page, LPWSTR buffer, int size) {
+  if (size < 16) {
+    return;
+  }
+  if (page == STATS_PAGE_RELAXED) {
+    lstrcpyW(buffer, u"Relaxed");
+  } else if (page == STATS_PAGE_DAILY) {
+    lstrcpyW(buffer, u"Daily");
+  } else {
+    LevelName(page, buffer, size);
+  }
+}
+
+const LevelStatistics& PageStatistics(int page) {
+  if (page >= Novice && page <= Expert) {
+    return Statistics.levels[page - 1];
+  }
+  return Statistics.relaxed;
+}
+
+bool DailyDayUsed(const GameDate& date) {
+  ReadHistoryStatistics();
+  return Statistics.latestDailyDay >= DayNumber(date);
+}
+
+int DailyCurrentStreak(const DailyStatistics& daily, const GameDate& today) {
+  // The latest day played: the streak lives while it is today or yesterday
+  // (or later, when the clock was set back).
+  int latest = -1;
+  for (int index = DAILY_DAY_SPAN - 1; index >= 0 && latest < 0; --index) {
+    latest = DayPlayed(daily, index) ? index : -1;
+  }
+  const int todayIndex = DayNumber(today) - DayNumber(GameDate{DAILY_FIRST_YEAR, 1, 1});
+  if (latest < 0 || latest < todayIndex - 1) {
+    return 0;
+  }
+  int streak = 0;
+  for (int index = latest; DayPlayed(daily, index); --index) {
+    streak += 1;
+  }
+  return streak;
+}
+
+int DailyBestStreak(const DailyStatistics& daily) {
+  int best = 0;
+  int run = 0;
+  for (int index = 0; index < DAILY_DAY_SPAN; ++index) {
+    run = DayPlayed(daily, index) ? run + 1 : 0;
+    best = run > best ? run : best;
+  }
+  return best;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/game_folder.h"
+#include "engine/game_modes.h"
 #include "engine/game_state.h"
 #include "platform/include/timer.h"
 #include "platform/include/types.h"
@@ -44,6 +45,8 @@ constexpr int GAME_END_KINDS = 6;
 
 struct GameHistoryEntry {
   SYSTEMTIME when;  // when the game ended
+  int modes;        // ModeFlag bits; 0 for the design's game
+  GameDate day;     // a day's run: the day it belongs to (the day it started)
   int level;
   int score;
   GameEnd end;
@@ -69,8 +72,32 @@ struct LevelStatistics {
   GameHistoryEntry lastGame;
 };
 
+// Days a day's run can count on: from 2000-01-01, two hundred years.
+constexpr int DAILY_FIRST_YEAR = 2000;
+constexpr int DAILY_DAY_SPAN = 73049;
+
+// The day's runs that counted, since their last reset.
+struct DailyStatistics {
+  int daysPlayed;
+  int bestScore;
+  unsigned char played[(DAILY_DAY_SPAN + 7) / 8];  // a bit a day, from DAILY_FIRST_YEAR
+  bool hasLastGame;                                // the latest day's run
+  GameHistoryEntry lastGame;
+};
+
+// The pages of the Statistics screen: the four levels, the relaxed games,
+// the day's runs.
+constexpr int STATS_PAGE_RELAXED = LEVEL_COUNT + 1;
+constexpr int STATS_PAGE_DAILY = LEVEL_COUNT + 2;
+constexpr int STATS_PAGES = LEVEL_COUNT + 2;
+
 struct HistoryStatistics {
   LevelStatistics levels[LEVEL_COUNT];
+  LevelStatistics relaxed;  // relaxed games, at any level; never the day's runs
+  DailyStatistics daily;
+  // The day number (DayNumber) of the latest day's run that counted, whatever
+  // was reset since; -1 for none. A day up to it is used.
+  int latestDailyDay;
   int fileVersion;   // of the file's version line; 0 without one
   int damagedLines;  // skipped, and kept in the file
   int unknownLines;  // of a later version, kept in the file
@@ -84,6 +111,13 @@ extern HistoryStatistics Statistics;
 // The last game that ended in this run; wordCount 0 and level 0 until one has.
 extern GameHistoryEntry LastFinishedGame;
 
+// Starts the run of the program with no game noted and none finished.
+void ForgetGameNotes();
+// Adds a line to the history that the day's run of the day has started and
+// counts: the day is used from now on, however the run ends (a kill or a
+// page reloaded included). False, after a box owned by the window, when it
+// can't be written.
+bool NoteDailyRunStarted(HWND window, const GameDate& day);
 // Notes the start of a game (StartNewGame, after any game it ends).
 void BeginGameHistory();
 // Whether a game is being noted: it started and has not ended yet.
@@ -103,9 +137,25 @@ void FinishGameHistory(HWND window, GameEnd end);
 // over. Never changes the file.
 void ReadHistoryStatistics();
 
+// Whether the day's run of the date can count no more: the history holds a
+// counted run of that day or of a later one. Reads the history.
+bool DailyDayUsed(const GameDate& date);
+
+// The current daily streak on the date: consecutive days played up to the
+// latest one played, when that is the date, the day before it, or later (a
+// clock set back); 0 otherwise. And the longest there has been.
+int DailyCurrentStreak(const DailyStatistics& daily, const GameDate& today);
+int DailyBestStreak(const DailyStatistics& daily);
+
+// The statistics of a page (1 to STATS_PAGES but the daily page).
+const LevelStatistics& PageStatistics(int page);
+
 // Adds a line that starts the level's statistics afresh (its games stay in
 // the file); false, after a box owned by the window, when it can't be written.
+// A page past the levels (relaxed, daily) is reset the same way.
 bool ResetLevelStatistics(HWND window, int level);
 
 // "Novice", "Player", "Pro" or "Expert"; "Level N" for another value.
 void LevelName(int level, LPWSTR buffer, int size);
+// A page of the Statistics screen: a level's name, "Relaxed" or "Daily".
+void PageName(int page, LPWSTR buffer, int size);

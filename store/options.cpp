@@ -11,10 +11,8 @@ namespace {
 
 // The names the options are stored under, by GameOption.
 const LPCWSTR OPTION_NAMES[OPTION_COUNT] = {
-    u"high-contrast-marks",
-    u"colour-keyboard",
-    u"pause-when-away",
-    u"easy-keys",
+    u"high-contrast-marks", u"colour-keyboard",    u"pause-when-away", u"easy-keys",
+    u"real-words-only",     u"use-what-you-found", u"relaxed-clock",
 };
 
 // The store held a value no option takes when it was read: the next save

@@ -1,6 +1,7 @@
 // The player's options beyond the game's own settings: high-contrast marks,
-// a coloured keyboard, a pause when the player leaves the window and easy
-// keys. Kept in
+// a coloured keyboard, a pause when the player leaves the window, easy keys,
+// and the ways to play (real words only, use what you found, the relaxed
+// clock). Kept in
 // a store of their own (the key Software\Tirvo\Options), never in tirvo.ini.
 #pragma once
 
@@ -11,8 +12,12 @@ enum GameOption : int {
   OPTION_COLOUR_KEYBOARD = 1,
   OPTION_PAUSE_WHEN_AWAY = 2,
   OPTION_EASY_KEYS = 3,
+  // The ways to play; each takes effect when the next game starts.
+  OPTION_REAL_WORDS = 4,
+  OPTION_USE_FOUND = 5,
+  OPTION_RELAXED = 6,
 };
-constexpr int OPTION_COUNT = 4;
+constexpr int OPTION_COUNT = 7;
 
 inline constexpr LPCWSTR OPTIONS_KEY = u"Software\\Tirvo\\Options";
 

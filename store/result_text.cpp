@@ -51,11 +51,20 @@ int FormatGameResult(const GameHistoryEntry& game, ResultMarks marks, LPWSTR buf
   }
   WideText text{buffer, size, 0};
   buffer[0] = 0;
-  WCHAR level[16];
-  LevelName(game.level, level, 16);
-  Put(text, u"Tirvo \u00B7 ");
-  Put(text, level);
-  Put(text, u" \u00B7 ");
+  if ((game.modes & MODE_DAILY) != 0) {
+    // The day's run names its date: everyone had the same words that day.
+    WCHAR date[16];
+    FormatGameDate(game.day, date, 16);
+    Put(text, u"Tirvo daily ");
+    Put(text, date);
+    Put(text, (game.modes & MODE_PRACTICE) != 0 ? u" practice \u00B7 " : u" \u00B7 ");
+  } else {
+    WCHAR level[16];
+    LevelName(game.level, level, 16);
+    Put(text, u"Tirvo \u00B7 ");
+    Put(text, level);
+    Put(text, (game.modes & MODE_RELAXED) != 0 ? u" relaxed \u00B7 " : u" \u00B7 ");
+  }
   PutNumber(text, game.score);
   Put(text, u" \u00B7 ");
   PutNumber(text, FoundCount(game));
@@ -85,7 +94,7 @@ int FormatGameResult(const GameHistoryEntry& game, ResultMarks marks, LPWSTR buf
       PutNumber(text, word.row);
       Put(text, u", ");
       PutNumber(text, word.secondsLeft);
-      Put(text, u" s left");
+      Put(text, (game.modes & MODE_RELAXED) != 0 ? u" s spent" : u" s left");
     } else {
       Put(text, word.outcome == WORD_MISSED ? u"missed" : u"not finished");
     }

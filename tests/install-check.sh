@@ -11,7 +11,7 @@ prefix=$2
 probe=$3
 bindir=${4:-games}
 
-data_files=(tirvowords.txt Tirvo.htm tirvo.gif ding.wav ahooga.wav chimes.wav ow.wav fogblast.wav clap.wav)
+data_files=(tirvowords.txt Tirvo.htm tirvo.gif ding.wav ahooga.wav chimes.wav ow.wav fogblast.wav clap.wav nope.wav)
 icon_sizes=(16 32 48 64 128)
 failures=0
 fail() {

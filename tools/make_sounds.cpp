@@ -1,9 +1,9 @@
-// make_sounds: synthesises the six sounds of Tirvo and writes them as WAV files.
+// make_sounds: synthesises the sounds of Tirvo and writes them as WAV files.
 //
 //   make_sounds OUTPUT_DIR
 //
 // Every sound is 16-bit PCM, mono, 22050 Hz, shorter than two seconds, with
-// soft starts and ends (no clicks). All six are equally loud: each is scaled
+// soft starts and ends (no clicks). All are equally loud: each is scaled
 // to the same RMS level, and the few short peaks of the applause that pass
 // -3 dBFS are rounded off below -1.5 dBFS. The voices (horn, "ow", foghorn) keep no
 // harmonics above 5 kHz, so none of them sounds harsh. The noise of the
@@ -15,6 +15,7 @@
 //   ow.wav        a falling voice-like "ow": the word is lost
 //   fogblast.wav  a low foghorn: game over
 //   clap.wav      a crowd applauding: a new high score
+//   nope.wav      two short low buzzes: a row refused
 
 #include <sys/stat.h>
 #include <algorithm>
@@ -193,6 +194,26 @@ Samples Ow() {
   return Voice(seconds, pitch, f1, f2, loud, 1.1);
 }
 
+Samples Nope() {
+  // Two short low buzzes, the second lower: "uh-uh", a row that is refused.
+  const double seconds = 0.32;
+  Samples out(static_cast<std::size_t>(SampleCount(seconds)));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double sum = 0.0;
+    const double starts[] = {0.0, 0.17};
+    const double pitches[] = {247.0, 196.0};  // B3, G3
+    for (int n = 0; n < 2; ++n) {
+      double u = t - starts[n];
+      if (u < 0.0 || u > 0.14) continue;
+      double envelope = Envelope(u, 0.14, 0.01, 0.05);
+      for (int k = 1; k <= 5; ++k) sum += envelope * std::sin(kTwoPi * pitches[n] * k * u) / k;
+    }
+    out[i] = sum;
+  }
+  return out;
+}
+
 Samples Fogblast() {
   // A deep diaphone: a low reedy tone that swells, holds and grunts down.
   const double seconds = 1.8;
@@ -339,8 +360,8 @@ bool WriteWav(const std::string& folder, const char* name, const Samples& raw) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_sounds OUTPUT_DIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make_sounds OUTPUT_DIR [NAME.wav]\n");
     return 2;
   }
   // The folder and its missing parents.
@@ -351,14 +372,25 @@ int main(int argc, char** argv) {
   }
   mkdir(dir.c_str(), 0755);
   const std::pair<const char*, Samples (*)()> sounds[] = {
-      {"ding.wav", Ding}, {"ahooga.wav", Ahooga},     {"chimes.wav", Chimes},
-      {"ow.wav", Ow},     {"fogblast.wav", Fogblast}, {"clap.wav", Clap},
+      {"ding.wav", Ding},         {"ahooga.wav", Ahooga}, {"chimes.wav", Chimes}, {"ow.wav", Ow},
+      {"fogblast.wav", Fogblast}, {"clap.wav", Clap},     {"nope.wav", Nope},
   };
+  // One sound by its name, or all of them.
+  const std::string only = argc == 3 ? argv[2] : "";
+  bool known = only.empty();
   for (const auto& [name, make] : sounds) {
+    if (!only.empty() && only != name) {
+      continue;
+    }
+    known = true;
     if (!WriteWav(dir, name, make())) {
       std::fprintf(stderr, "make_sounds: cannot write %s/%s\n", dir.c_str(), name);
       return 1;
     }
+  }
+  if (!known) {
+    std::fprintf(stderr, "make_sounds: no sound is called %s\n", only.c_str());
+    return 2;
   }
   return 0;
 }

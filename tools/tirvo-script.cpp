@@ -136,6 +136,26 @@ void PrintStatistics(headless::Driver& driver) {
         tenths(s.foundSecondsTotal, s.found).c_str(), rows.c_str(),
         ended.empty() ? "-" : ended.c_str(), s.hasLastGame ? s.lastGame.wordCount : 0);
   }
+  // The pages of the other modes, once they have games.
+  if (Statistics.relaxed.games > 0) {
+    const LevelStatistics& s = Statistics.relaxed;
+    std::printf("%llu stats relaxed games=%d words=%d found=%d missed=%d best=%d\n", now, s.games,
+                s.words, s.found, s.missed, s.bestScore);
+  }
+  const DailyStatistics& d = Statistics.daily;
+  if (d.daysPlayed > 0 || Statistics.latestDailyDay >= 0) {
+    SYSTEMTIME today{};
+    if (driver.Finished()) {
+      GetLocalTime(&today);
+    } else {
+      driver.Call([&today] { GetLocalTime(&today); });
+    }
+    const GameDate date{today.wYear, today.wMonth, today.wDay};
+    std::printf(
+        "%llu stats daily days=%d streak=%d best-streak=%d best=%d last=%04d-%02d-%02d:%d\n", now,
+        d.daysPlayed, DailyCurrentStreak(d, date), DailyBestStreak(d), d.bestScore,
+        d.lastGame.day.year, d.lastGame.day.month, d.lastGame.day.day, d.lastGame.score);
+  }
 }
 
 void FlushTrace(headless::Driver& driver) {
@@ -214,6 +234,10 @@ std::optional<std::string> RunStep(headless::Driver& driver, const headless::Scr
       break;
     case Kind::Close:
       driver.RequestClose();
+      break;
+    case Kind::Clock:
+      driver.SetLocalTime(platform::LocalDateTime{step.when[0], step.when[1], step.when[2], 0,
+                                                  step.when[3], step.when[4], step.when[5]});
       break;
   }
   return std::nullopt;

@@ -52,6 +52,9 @@ struct Driver::Shared : platform::EventSource,
   bool helpShown = true;  // whether the help page "opens"
   std::u16string clipboardText;
   std::uint64_t clockStart = 0;
+  // The local date and time at the virtual time wallClockSetAt.
+  platform::LocalDateTime wallClock = kWallClockStart;
+  std::uint64_t wallClockSetAt = 0;
   std::thread thread;
 
   // The wall clock starts at kWallClockStart when the program starts and
@@ -59,13 +62,14 @@ struct Driver::Shared : platform::EventSource,
   platform::LocalDateTime LocalTime() override {
     std::lock_guard<std::mutex> lock(mutex);
     std::tm when{};
-    when.tm_year = kWallClockStart.year - 1900;
-    when.tm_mon = kWallClockStart.month - 1;
-    when.tm_mday = kWallClockStart.day;
-    when.tm_hour = kWallClockStart.hour;
-    when.tm_min = kWallClockStart.minute;
-    when.tm_sec = kWallClockStart.second;
-    const std::time_t seconds = timegm(&when) + static_cast<std::time_t>((now - clockStart) / 1000);
+    when.tm_year = wallClock.year - 1900;
+    when.tm_mon = wallClock.month - 1;
+    when.tm_mday = wallClock.day;
+    when.tm_hour = wallClock.hour;
+    when.tm_min = wallClock.minute;
+    when.tm_sec = wallClock.second;
+    const std::time_t seconds =
+        timegm(&when) + static_cast<std::time_t>((now - wallClockSetAt) / 1000);
     gmtime_r(&seconds, &when);
     return platform::LocalDateTimeOf(when);
   }
@@ -186,6 +190,7 @@ Driver::Driver(std::function<int()> program, DriverOptions options)
   s->now = options.clockStart;
   s->target = options.clockStart;
   s->clockStart = options.clockStart;
+  s->wallClockSetAt = options.clockStart;
   s->helpShown = options.openerStarts;
   platform::Backend backend{s, s, s, s, s};
   backend.storage = &s->storage;
@@ -267,6 +272,12 @@ void Driver::Advance(std::uint64_t ms) {
     shared_->changed.notify_all();
   }
   WaitUntilIdle();
+}
+
+void Driver::SetLocalTime(const platform::LocalDateTime& when) {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->wallClock = when;
+  shared_->wallClockSetAt = shared_->now;
 }
 
 void Driver::Jump(DWORD ms) {

@@ -29,7 +29,8 @@ struct DriverOptions {
   bool openerStarts = true;
 };
 
-// The date and time of day when a program starts on the driver.
+// The date and time of day when a program starts on the driver, unless
+// SetLocalTime sets another.
 inline constexpr platform::LocalDateTime kWallClockStart{2026, 12, 17, 4, 10, 0, 0};
 
 // The furthest the clock goes: far beyond any game, and short of overflow.
@@ -54,6 +55,9 @@ class Driver {
   // Moves the clock on at once, as when the machine was busy or asleep: the
   // program next reads the new time, so ticks missed meanwhile come late.
   void Jump(DWORD ms);
+  // Sets the local date and time the program reads from now on (the
+  // player's clock changed, or a test's day); it moves on with the clock.
+  void SetLocalTime(const platform::LocalDateTime& when);
   // Types each character as a key press.
   void Type(const std::u16string& text);
   // Presses one key, with modifiers.

@@ -1,6 +1,8 @@
 // Reading tirvo-script lines into steps.
 #include "platform/headless/script_reader.h"
 
+#include <cstdio>
+
 #include <map>
 #include <optional>
 #include <sstream>
@@ -141,6 +143,23 @@ Refusal ReadShot(const std::string& rest, ScriptStep& step) {
   return std::nullopt;
 }
 
+// YYYY-MM-DD HH:MM:SS, a date of years 1970 to 9999 and a time of day.
+Refusal ReadClock(const std::string& rest, ScriptStep& step) {
+  int v[6] = {};
+  char tail = 0;
+  const int read = std::sscanf(rest.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &v[0], &v[1], &v[2],
+                               &v[3], &v[4], &v[5], &tail);
+  if (read != 6 || v[0] < 1970 || v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31 || v[3] > 23 ||
+      v[4] > 59 || v[5] > 59 || v[3] < 0 || v[4] < 0 || v[5] < 0) {
+    return "clock takes YYYY-MM-DD HH:MM:SS";
+  }
+  step.kind = ScriptStep::Kind::Clock;
+  for (int i = 0; i < 6; ++i) {
+    step.when[i] = v[i];
+  }
+  return std::nullopt;
+}
+
 constexpr ScriptVerb kVerbs[] = {
     {"type", "TEXT", "type TEXT, each character as a key press", ReadType},
     {"key", "NAME", "press and release one named key (see the key names below)", ReadKey},
@@ -161,6 +180,8 @@ constexpr ScriptVerb kVerbs[] = {
      ReadBare<ScriptStep::Kind::State>},
     {"stats", "", "print the statistics of every level, as the game reads its history",
      ReadBare<ScriptStep::Kind::Stats>},
+    {"clock", "YYYY-MM-DD HH:MM:SS",
+     "set the player's local date and time; it moves on with the virtual clock", ReadClock},
     {"close", "", "close the desktop window (the game ends as the player closed it)",
      ReadBare<ScriptStep::Kind::Close>},
     {"quit", "", "stop the script here; the lines after it are not read",

@@ -28,6 +28,7 @@ struct ScriptStep {
     State,
     Stats,
     Close,
+    Clock,
     Quit
   };
   Kind kind = Kind::Nothing;
@@ -40,6 +41,8 @@ struct ScriptStep {
   int x = 0;
   int y = 0;
   std::uint64_t ms = 0;
+  // clock: the local date and time, year to second.
+  int when[6] = {};
 };
 
 // A verb of the script language: what a line starting with it looks like, a

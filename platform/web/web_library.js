@@ -311,18 +311,23 @@ mergeInto(LibraryManager.library, {
                   (TIRVO.wordsLimit / 1024) + ' KB. The words in use stay.');
         return;
       }
-      var go = function() {
+      TIRVO.askThen('Start the game again with the new words? The game under way ends.', function() {
         if (!file) {
           TIRVO.useWords(null);
           return;
         }
         file.arrayBuffer().then(function(buffer) { TIRVO.useWords(new Uint8Array(buffer)); });
-      };
+      });
+    },
+    // Starts the game again at once before any input has reached it, and
+    // otherwise once the player says so.
+    askThen: function(question, go) {
       var ask = document.getElementById('ask');
       if (!TIRVO.played || !ask || !ask.showModal) {
         go();
         return;
       }
+      document.getElementById('ask-text').textContent = question;
       var yes = document.getElementById('ask-yes'), no = document.getElementById('ask-no');
       var done = function(start) {
         yes.onclick = no.onclick = ask.oncancel = null;
@@ -479,6 +484,15 @@ mergeInto(LibraryManager.library, {
       if (shipped) shipped.addEventListener('click', function() { TIRVO.chooseWords(null); });
       var again = document.getElementById('again');
       if (again) again.addEventListener('click', function() { location.reload(); });
+      // Daily Run: the page again at its #daily link, which starts the day's run.
+      var daily = document.getElementById('daily');
+      if (daily) daily.addEventListener('click', function(event) {
+        event.preventDefault();
+        TIRVO.askThen('Start the day\'s run? The game under way ends.', function() {
+          history.replaceState(null, '', '#daily');
+          location.reload();
+        });
+      });
       Module['tirvoSaved'] = function() { return TIRVO.syncing || Promise.resolve(); };
     }
   },
@@ -631,6 +645,10 @@ mergeInto(LibraryManager.library, {
         });
       });
     });
+  },
+
+  tirvo_daily_asked: function() {
+    return location.hash === '#daily' ? 1 : 0;
   },
 
   tirvo_release_storage__deps: ['$TIRVO'],

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ void tirvo_persist();
 void tirvo_hold_storage();
 // Lets the hold go once the folder is written to the browser's storage.
 void tirvo_release_storage();
+// Whether the page was opened at its "#daily" link.
+int tirvo_daily_asked();
 void tirvo_ended(int code);
 // Hands a game's result to the page to share (share sheet, clipboard or a box).
 void tirvo_share(const char* text);
@@ -54,7 +57,7 @@ void tirvo_panel(int up, const std::int32_t* looks);
 void tirvo_waiting(int menuOpen);
 }
 
-// tools/make_sounds.cpp's main: writes the game's six sounds into a folder.
+// tools/make_sounds.cpp's main: writes the game's sounds into a folder.
 int tirvo_make_sounds(int argc, char** argv);
 
 namespace {
@@ -136,9 +139,49 @@ enum InputKind {
   kPanelPlace = 5  // x 1: the game's panel on the screen; 0: the page's keyboard instead
 };
 
+// The game's sounds are made in the page by its own synthesiser (the
+// desktop build's tools/make_sounds), not downloaded: one at a time while
+// the game waits, or at once when the game wants one not made yet.
+class PageSounds {
+ public:
+  // Makes the next sound not made yet; false when all are made.
+  bool MakeNext() {
+    for (const char* name : kNames) {
+      if (made_.insert(name).second) {
+        Make(name);
+        return true;
+      }
+    }
+    return false;
+  }
+  // Makes the sound of a file of the data folder if it is one not made yet.
+  void MakeIfMissing(const std::string& file) {
+    const std::string folder = std::string(kDataFolder) + "/";
+    if (file.rfind(folder, 0) != 0) return;
+    for (const char* name : kNames) {
+      if (file.substr(folder.size()) == name && made_.insert(name).second) {
+        Make(name);
+      }
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"ding.wav",     "ahooga.wav", "chimes.wav", "ow.wav",
+                                           "fogblast.wav", "clap.wav",   "nope.wav"};
+  static void Make(const char* name) {
+    char program[] = "make_sounds";
+    std::string folder = kDataFolder;
+    std::string sound = name;
+    char* arguments[] = {program, folder.data(), sound.data(), nullptr};
+    tirvo_make_sounds(3, arguments);
+  }
+  std::set<std::string> made_;
+};
+
 // The canvas and the page's input.
 class Page : public platform::EventSource, public platform::Display {
  public:
+  explicit Page(PageSounds& sounds) : sounds_(sounds) {}
   DWORD Now() override { return tirvo_now(); }
 
   bool WaitForInput(platform::InputEvent& event, std::optional<DWORD> deadline) override {
@@ -150,7 +193,12 @@ class Page : public platform::EventSource, public platform::Display {
         if (left <= 0) return false;
         wait = left;
       }
-      MakeSounds();
+      // The page plays no sound before the player's first key or tap: the
+      // sounds are made from then on, one a turn of the page's event loop,
+      // so that no task runs long (a sound wanted sooner is made at once).
+      if (touched_ && sounds_.MakeNext()) {
+        wait = 0;
+      }
       ReportPanel();
       tirvo_waiting(platform::MenuOpen() ? 1 : 0);
       tirvo_wait(wait);
@@ -164,7 +212,11 @@ class Page : public platform::EventSource, public platform::Display {
     char key[kKeyNameSize] = {};
     char code[kKeyNameSize] = {};
     while (tirvo_take_input(fields, key, code, kKeyNameSize) != 0) {
-      if (ToEvent(fields, key, code, event)) return true;
+      if (ToEvent(fields, key, code, event)) {
+        touched_ = touched_ || event.type == platform::InputEvent::Type::Key ||
+                   event.type == platform::InputEvent::Type::PointerDown;
+        return true;
+      }
     }
     return false;
   }
@@ -247,19 +299,8 @@ class Page : public platform::EventSource, public platform::Display {
     }
   }
 
-  // The sounds are made by the game's synthesiser once the first frame is
-  // shown, while the game waits for the first key; a sound is played only
-  // after a key or a tap.
-  void MakeSounds() {
-    if (soundsMade_) return;
-    soundsMade_ = true;
-    char program[] = "make_sounds";
-    char folder[] = "/data";
-    char* arguments[] = {program, folder, nullptr};
-    tirvo_make_sounds(2, arguments);
-  }
-
-  bool soundsMade_ = false;
+  PageSounds& sounds_;
+  bool touched_ = false;  // a key or a tap has reached the game
   bool panelUp_ = false;
   std::vector<std::int32_t> panelLooks_;
   std::vector<std::uint8_t> rgba_ =
@@ -320,7 +361,24 @@ class HeldReplacement : public platform::Storage::Replacement {
 // the other tabs' saves and reads it again first, and the game merges.
 class BrowserStorage : public platform::PosixStorage {
  public:
-  BrowserStorage() : PosixStorage(kDataFolder) {}
+  explicit BrowserStorage(PageSounds& sounds) : PosixStorage(kDataFolder), sounds_(sounds) {}
+  // A sound the game looks for before the page has made it is made then.
+  bool IsRegularFile(const std::string& path) override {
+    sounds_.MakeIfMissing(path);
+    return PosixStorage::IsRegularFile(path);
+  }
+  long long RegularFileSize(const std::string& path) override {
+    sounds_.MakeIfMissing(path);
+    return PosixStorage::RegularFileSize(path);
+  }
+  bool Exists(const std::string& path) override {
+    sounds_.MakeIfMissing(path);
+    return PosixStorage::Exists(path);
+  }
+  int OpenForReading(const std::string& path) override {
+    sounds_.MakeIfMissing(path);
+    return PosixStorage::OpenForReading(path);
+  }
   std::unique_ptr<Replacement> StartReplacing(const std::string& path,
                                               unsigned newFileMode) override {
     tirvo_hold_storage();
@@ -343,6 +401,9 @@ class BrowserStorage : public platform::PosixStorage {
     }
     return result;
   }
+
+ private:
+  PageSounds& sounds_;
 };
 
 // The clipboard is the page's: it shares the text as the browser allows.
@@ -360,16 +421,20 @@ int main() {
   tirvo_set_screen(platform::kDeviceWidth, platform::kDeviceHeight);
   tirvo_load_storage();
 
-  Page page;
+  PageSounds sounds;
+  Page page(sounds);
   PageAudio audio;
   PageHelp help;
-  BrowserStorage storage;
+  BrowserStorage storage(sounds);
   PageClipboard clipboard;
   // A tab is no desktop: no other start of the game is ever found.
+  // The page's "#daily" link opens straight into the day's run.
   char program[] = "tirvo";
-  char* arguments[] = {program, nullptr};
+  char daily[] = "--daily";
+  char* arguments[] = {program, tirvo_daily_asked() != 0 ? daily : nullptr, nullptr};
+  const int count = arguments[1] != nullptr ? 2 : 1;
   const int code = platform::RunGameWith(
-      platform::Backend{&page, &page, &audio, &help, nullptr, nullptr, &storage, &clipboard}, 1,
+      platform::Backend{&page, &page, &audio, &help, nullptr, nullptr, &storage, &clipboard}, count,
       arguments);
   tirvo_ended(code);
   return code;

@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "colour-keyboard = 1\nhigh-contrast-marks = 2\n",
                                {0, 0, 0},
                                "colour-keyboard = 0\nhigh-contrast-marks = 0\npause-when-away = 1\n"
-                               "easy-keys = 0\n"}),
+                               "easy-keys = 0\nreal-words-only = 0\nuse-what-you-found = 0\n"
+                               "relaxed-clock = 0\n"}),
     CaseName<StoredCase>);
 
 TEST(MoreOptions, AFailedSaveSaysSoKeepsTheOptionsAndLeavesTheFileWhole) {

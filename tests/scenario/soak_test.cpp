@@ -45,9 +45,11 @@ struct MenuCommand {
   const char16_t* item;
 };
 const MenuCommand kMenuCommands[] = {
-    {u"Game", u"New"},         {u"Game", u"Pause"},    {u"Game", u"Abort"},
-    {u"Game", u"About"},       {u"Game", u"Exit"},     {u"Options", u"Scores"},
-    {u"Options", u"Settings"}, {u"Options", u"Sound"}, {u"Options", u"More Options..."},
+    {u"Game", u"New"},       {u"Game", u"Daily Run"},
+    {u"Game", u"Pause"},     {u"Game", u"Abort"},
+    {u"Game", u"About"},     {u"Game", u"Exit"},
+    {u"Options", u"Scores"}, {u"Options", u"Settings"},
+    {u"Options", u"Sound"},  {u"Options", u"More Options..."},
 };
 
 std::string Narrow(const std::u16string& text) {
@@ -180,8 +182,9 @@ std::string BrokenFile(const testing_support::TempHome& home,
     }
     // Each option's line, "name = value"; an option never saved has none
     // and is off.
-    static const char* const kNames[OPTION_COUNT] = {"high-contrast-marks", "colour-keyboard",
-                                                     "pause-when-away", "easy-keys"};
+    static const char* const kNames[OPTION_COUNT] = {
+        "high-contrast-marks", "colour-keyboard",    "pause-when-away", "easy-keys",
+        "real-words-only",     "use-what-you-found", "relaxed-clock"};
     for (int option = 0; option < OPTION_COUNT; ++option) {
       int found = 0;
       std::istringstream lines(text);
@@ -310,7 +313,8 @@ struct Soak {
         if (std::u16string(command.item) == u"Exit" && Pick(4) != 0) {
           continue;  // leave sessions long enough to play
         }
-        mayStartGame = std::u16string(command.item) == u"New";
+        mayStartGame =
+            std::u16string(command.item) == u"New" || std::u16string(command.item) == u"Daily Run";
         script.push_back("menu " + Narrow(command.popup) + " " + Narrow(command.item));
         if (!driver.ChooseMenuItem(command.popup, command.item)) {
           return Report(script, "the menu command could not be chosen");

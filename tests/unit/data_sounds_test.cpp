@@ -1,6 +1,6 @@
-// The six sounds the build makes: each a RIFF/WAVE file of 16-bit PCM, mono,
+// The sounds the build makes: each a RIFF/WAVE file of 16-bit PCM, mono,
 // 22050 Hz, shorter than two seconds, audible, not clipped, and starting and
-// ending softly so that playing it gives no click. All six are about equally
+// ending softly so that playing it gives no click. All are about equally
 // loud, and the voices carry no harsh top.
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -165,7 +165,7 @@ TEST_P(GeneratedSound, IsShortMonoPcmAtTheGamesRateAndLevel) {
 
 INSTANTIATE_TEST_SUITE_P(AllSounds, GeneratedSound,
                          testing::Values("ding.wav", "ahooga.wav", "chimes.wav", "ow.wav",
-                                         "fogblast.wav", "clap.wav"),
+                                         "fogblast.wav", "clap.wav", "nope.wav"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            return name.substr(0, name.find('.'));
@@ -176,7 +176,7 @@ TEST(GeneratedSounds, AreAllAboutEquallyLoud) {
   double quietest = 0.0, loudest = -200.0;
   std::string levels;
   for (const char* name :
-       {"ding.wav", "ahooga.wav", "chimes.wav", "ow.wav", "fogblast.wav", "clap.wav"}) {
+       {"ding.wav", "ahooga.wav", "chimes.wav", "ow.wav", "fogblast.wav", "clap.wav", "nope.wav"}) {
     const WavFile wav = LoadSound(name);
     ASSERT_FALSE(wav.samples.empty()) << name;
     const double level = RmsDb(wav.samples);

@@ -56,7 +56,7 @@ const ReadCase kReadCases[] = {
      1, 2, 6, 0, 1, "line 3 of the game history is damaged"},
     {"ALaterVersionIsReadAsFarAsItIsUnderstood",
      "tirvo-history 3\n"
-     "game 2026-12-01T09:30:00 level=2 score=140 end=lives words=f1.20.0 mode=daily "
+     "game 2026-12-01T09:30:00 level=2 score=140 end=lives words=f1.20.0 mode=blitz "
      "day=2026-12-01\n"
      "daily 2026-12-01 streak=4\n"
      "game 2026-12-02T09:30:00 level=2 score=90 end=timeout words=f2.5.0\n",

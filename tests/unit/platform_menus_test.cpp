@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"popup 0 with 0 open", "command 40009/0 with 0 open"}},
         KeyboardCase{"DownSkipsToTheThirdItem",
                      {{'G', true}, {VK_DOWN, false}, {VK_DOWN, false}, {VK_RETURN, false}},
-                     {"popup 0 with 0 open", "command 40015/0 with 0 open"}},
+                     {"popup 0 with 0 open", "command 40013/0 with 0 open"}},
         KeyboardCase{"UpWrapsToTheLastItemOverTheSeparator",
                      {{'G', true}, {VK_UP, false}, {VK_RETURN, false}},
                      {"popup 0 with 0 open", "command 40012/0 with 0 open"}},

@@ -61,7 +61,8 @@ TEST(ScriptReader, OtherLines) {
   EXPECT_EQ(tap.x, 12);
   EXPECT_EQ(tap.y, -3);
   for (const char* refused :
-       {"tap 99999999999 1", "tap 1", "key Hyper", "menu Game", "shot", "jump around"}) {
+       {"tap 99999999999 1", "tap 1", "key Hyper", "menu Game", "shot", "jump around",
+        "clock 2027-13-01 10:00:00", "clock 2027-01-01", "clock 2027-01-01 10:00:00x"}) {
     SCOPED_TRACE(refused);
     EXPECT_TRUE(std::holds_alternative<std::string>(ReadScriptLine(refused)));
   }
@@ -87,6 +88,7 @@ TEST(ScriptReader, EveryVerbReadsItsLine) {
       {"state", ScriptStep::Kind::State},
       {"stats", ScriptStep::Kind::Stats},
       {"close", ScriptStep::Kind::Close},
+      {"clock 2027-01-01 23:59:50", ScriptStep::Kind::Clock},
       {"quit", ScriptStep::Kind::Quit},
   };
   ASSERT_EQ(std::size(cases), headless::ScriptVerbs().size());

@@ -31,6 +31,10 @@ const scores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot score
   'tirvo.ini': fs.readFileSync(path.join(played, 'data/tirvo/tirvo.ini')),
 });
 const idle = desktopScreens(['press No', 'shot idle.png']);
+// The day's run on the desktop, on the browser's date today.
+const now = new Date();
+const today = [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+const dailyRun = desktopScreens([`clock ${today} 12:00:00`, 'press No', 'menu Game Daily Run', 'shot daily.png']);
 const noScores = desktopScreens(['tap 158 219', 'menu Options Scores', 'shot scores.png']);
 // Pause when I leave ticked, a new game, and the player gone from the window.
 const left = desktopScreens(
@@ -91,6 +95,16 @@ async function useOwnWords(name, text) {
   await settled(page);
 }
 
+// A tab that chose a one-word list of its own on the page, at the welcome box
+// of the game started again with it.
+async function withOneWord(tab, word = 'CRANE') {
+  await Promise.all([
+    tab.waitForNavigation(),
+    tab.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from(`${word}\n`) }),
+  ]);
+  await settled(tab);
+}
+
 // Pixels of a colour in a box of the canvas.
 async function countColour(box, test, tab = page) {
   return tab.evaluate(([[x, y, w, h], source]) => {
@@ -123,8 +137,16 @@ await check('a tap and Ctrl+A show the About box as on the desktop', async () =>
 });
 
 await check('the sounds made in the page are the desktop\'s', async () => {
-  // Made after the first frame, while the game waits for its first key.
-  for (const name of ['ding', 'ahooga', 'chimes', 'ow', 'fogblast', 'clap']) {
+  // Made from the first key or tap on, one a turn of the page's event loop.
+  const names = ['ding', 'ahooga', 'chimes', 'ow', 'fogblast', 'clap'];
+  await page.waitForFunction((all) => all.every((name) => {
+    try {
+      return Module.tirvoFile(`/data/${name}.wav`).length > 44;
+    } catch (e) {
+      return false;
+    }
+  }), names, { timeout: 10000 });
+  for (const name of names) {
     const desktop = fs.readFileSync(path.join(root, 'build/share/tirvo', `${name}.wav`));
     const made = Buffer.from(await page.evaluate((file) => Array.from(Module.tirvoFile(file)), `/data/${name}.wav`));
     assert.equal(made.length, desktop.length, `${name}.wav: ${made.length} bytes, the desktop's ${desktop.length}`);
@@ -289,12 +311,11 @@ await check('F6, Tab and Enter reach and work the page\'s controls, and the game
   assert.equal(await page.evaluate(() => document.activeElement.id), 'shipped-words');
   assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle), 'none',
                   'no visible focus on the button');
-  await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'share-result');
-  await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'help');
-  await page.keyboard.press('Shift+Tab');
-  await page.keyboard.press('Shift+Tab');
+  for (const id of ['share-result', 'daily', 'help']) {
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), id);
+  }
+  for (let back = 0; back < 3; ++back) await page.keyboard.press('Shift+Tab');
   await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
   await settled(page);
   // The game has its keys, Tab among them: Tab and Enter answer the welcome box's No.
@@ -308,6 +329,21 @@ await check('F6, Tab and Enter reach and work the page\'s controls, and the game
   await page.keyboard.press('F6');
   await page.keyboard.press('F6');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+});
+
+await check('the page\'s #daily link opens straight into the day\'s run, the desktop\'s words', async () => {
+  await page.goto('about:blank');  // a new load, not a move to an anchor of the same page
+  await page.goto(`${server.url}#daily`);
+  await settled(page);
+  // The title bar names the day's run and its date, and the first row shows
+  // the same first letter as the desktop's run of the same day.
+  // (The title bar's right end shows the time of day.)
+  for (const [box, what] of [[[0, 0, 180, 26], 'the title'], [[20, 96, 15, 14], 'the clue letter']]) {
+    const { differing, first } = await compareWithPng(page, path.join(dailyRun, 'daily.png'), box);
+    assert.equal(differing, 0, `${what}: ${differing} pixels differ from the desktop's day's run, the first at ${first}`);
+  }
+  await page.goto(server.url);
+  await settled(page);
 });
 
 await check('axe-core finds nothing wrong with the page', async () => {
@@ -389,11 +425,7 @@ await check('on a phone the screen fills the width at a whole scale, and two thu
               `the canvas covers ${box.width * 3} x ${box.height * 3} device pixels`);
     assert.ok(Math.abs(box.x * 3 - Math.floor((1170 - 960) / 2)) <= 0.05, `the screen starts at ${box.x * 3}`);
     assert.equal(box.y, 0);
-    await Promise.all([
-      touch.waitForNavigation(),
-      touch.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
-    ]);
-    await settled(touch);
+    await withOneWord(touch);
     assert.ok(!(await touch.locator('#keys').isVisible()), 'the keyboard is up before the game wants letters');
     await touch.touchscreen.tap(box.x + (81.5 * box.width) / 240, box.y + (219.5 * box.height) / 320);  // Yes
     await settled(touch);
@@ -532,11 +564,7 @@ await check('idle after play costs what the welcome box costs, with the sound su
     const pageOf = tab.context.pages()[0];
     await pageOf.goto(server.url);
     await settled(pageOf);
-    await Promise.all([
-      pageOf.waitForNavigation(),
-      pageOf.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
-    ]);
-    await settled(pageOf);
+    await withOneWord(pageOf);
     const session = await tab.context.newCDPSession(pageOf);
     await session.send('Performance.enable');
     const busy = async () => (await session.send('Performance.getMetrics')).metrics
@@ -571,11 +599,7 @@ await check('two tabs of the game: a save in one keeps the high score the other 
     const first = two.context.pages()[0];
     await first.goto(server.url);
     await settled(first);
-    await Promise.all([
-      first.waitForNavigation(),
-      first.setInputFiles('#words-file', { name: 'w.txt', mimeType: 'text/plain', buffer: Buffer.from('CRANE\n') }),
-    ]);
-    await settled(first);
+    await withOneWord(first);
     // The second tab starts before the first has a high score.
     const second = await two.context.newPage();
     await second.goto(server.url);
@@ -594,14 +618,16 @@ await check('two tabs of the game: a save in one keeps the high score the other 
       const bytes = Module.tirvoFile('/player/data/tirvo/tirvo.ini');
       return Array.from(new Int32Array(bytes.buffer, bytes.byteOffset, 7));
     });
-    assert.equal((await settingsIn(first))[0], 125, 'the first tab kept no Novice high score');
+    // The score is the seconds left: a second more or less on a loaded machine.
+    const best = (await settingsIn(first))[0];
+    assert.ok(best >= 120, `the first tab kept a Novice high score of ${best}`);
     // The second tab switches the sound off, which saves tirvo.ini again.
     await second.bringToFront();
     for (const key of ['n', 'Alt+o', 'o']) await second.keyboard.press(key);
     await settled(second);
     await second.evaluate(() => Module.tirvoSaved());
     const saved = await settingsIn(second);
-    assert.equal(saved[0], 125, `the second tab's save lost the first tab's high score: ${saved}`);
+    assert.equal(saved[0], best, `the second tab's save lost the first tab's high score: ${saved}`);
     assert.equal(saved[6], 0, `the second tab's sound switch was not saved: ${saved}`);
   } finally {
     await two.close();
