@@ -4,8 +4,9 @@
  *   tirvo-desktop-probe [options] -- program [arguments]
  *
  * One run: starts the program and prints, on one line of key=value pairs,
- *   first_frame_ms   process start to the first pixel on the screen that is
- *                    not black (damage to the root window, read back);
+ *   first_frame_ms   process start to the first damage of the root window
+ *                    whose middle row, read back, is not all black (damage
+ *                    reported before the start is dropped);
  *   first_frame_cpu_ms  CPU time the program had used by then, all threads
  *                    (less at the mercy of other programs than the time);
  *   idle1_cpu_ms,    CPU time and thread wake-ups (context switches of all
@@ -13,10 +14,12 @@
  *                    frame, with nothing pressed;
  *   key_ms           median time from an XTest key press to the first damage
  *                    of the screen, over the keys of --keys;
- *   idle2_cpu_ms,    the same over the idle seconds after the keys of --then;
- *   idle2_wakeups
+ *   idle2_cpu_ms,    the same over the idle seconds that start --settle-ms
+ *   idle2_wakeups    after the keys of --then (whether the screen is still
+ *                    or a clock ticks on it);
  *   threads          threads at the end;
- *   hwm_kib          peak resident memory (VmHWM) at the end.
+ *   hwm_kib          peak resident memory (VmHWM) at the end;
+ *   shared_objects   shared objects mapped at the end.
  * The program is then ended with SIGTERM.
  *
  * Options: --idle-seconds N (default 10), --settle-ms N (quiet time before
@@ -72,6 +75,16 @@ static int NextDamage(double deadline, XRectangle* area, double* when) {
   }
 }
 
+/* Takes in every damage report for a while, still or not (a clock that
+ * ticks keeps the screen changing). */
+static void DrainFor(double ms) {
+  const double deadline = NowMs() + ms;
+  XRectangle area;
+  double when;
+  while (NextDamage(deadline, &area, &when)) {
+  }
+}
+
 /* Takes in every damage report until the screen has been still for a while. */
 static void Drain(double quietMs) {
   XRectangle area;
@@ -80,23 +93,51 @@ static void Drain(double quietMs) {
   }
 }
 
+/* Whether the middle row of a damaged box holds a pixel that is not black:
+ * one row is read back, not the box. A picture of the game (or a window
+ * filled with one colour) is lit there. */
 static int AnyLit(const XRectangle* area) {
-  XImage* image =
-      XGetImage(display, root, area->x, area->y, area->width, area->height, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display, root, area->x, area->y + area->height / 2, area->width, 1,
+                            AllPlanes, ZPixmap);
   if (image == NULL) {
     return 0;
   }
   int lit = 0;
-  for (int y = 0; y < image->height && !lit; ++y) {
-    for (int x = 0; x < image->width; ++x) {
-      if ((XGetPixel(image, x, y) & 0xFFFFFF) != 0) {
-        lit = 1;
-        break;
-      }
-    }
+  if (image->bits_per_pixel == 32) {
+    const unsigned* row = (const unsigned*)image->data;
+    for (int x = 0; x < image->width && !lit; ++x) lit = (row[x] & 0xFFFFFF) != 0;
+  } else {
+    for (int x = 0; x < image->width && !lit; ++x) lit = (XGetPixel(image, x, 0) & 0xFFFFFF) != 0;
   }
   XDestroyImage(image);
   return lit;
+}
+
+/* Shared objects mapped into the process. */
+static int SharedObjects(pid_t pid) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%d/maps", (int)pid);
+  FILE* maps = fopen(path, "r");
+  if (maps == NULL) {
+    return -1;
+  }
+  char seen[256][256];
+  int count = 0;
+  char line[512];
+  while (fgets(line, sizeof line, maps) != NULL) {
+    char* name = strchr(line, '/');
+    if (name == NULL || strstr(name, ".so") == NULL) {
+      continue;
+    }
+    name[strcspn(name, "\n")] = '\0';
+    int known = 0;
+    for (int i = 0; i < count && !known; ++i) known = strcmp(seen[i], name) == 0;
+    if (!known && count < 256) {
+      snprintf(seen[count++], sizeof seen[0], "%s", name);
+    }
+  }
+  fclose(maps);
+  return count;
 }
 
 /* CPU time of the whole process in milliseconds, all threads. */
@@ -294,6 +335,9 @@ int main(int argc, char** argv) {
   XDamageCreate(display, root, XDamageReportRawRectangles);
   XSync(display, False);
   Drain(100);
+  /* Damage the server reported before the clock starts (what is left of an
+   * earlier program going) is dropped, unread. */
+  XSync(display, True);
 
   const double start = NowMs();
   const pid_t pid = fork();
@@ -312,9 +356,11 @@ int main(int argc, char** argv) {
   XRectangle area;
   double when = 0;
   while (NextDamage(start + 20000, &area, &when)) {
+    /* The program's CPU as the damage is seen, before the probe reads back. */
+    const double cpu = CpuMs(pid);
     if (AnyLit(&area)) {
       firstFrame = when - start;
-      firstFrameCpu = CpuMs(pid);
+      firstFrameCpu = cpu;
       break;
     }
   }
@@ -353,7 +399,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < thenCount; ++i) {
     PressKey(thenCodes[i]);
   }
-  Drain(settleMs);
+  DrainFor(settleMs);
   double idle2Cpu = 0;
   long idle2Wakeups = 0;
   MeasureIdle(pid, idleSeconds, &idle2Cpu, &idle2Wakeups);
@@ -361,12 +407,13 @@ int main(int argc, char** argv) {
   int threads = 0;
   Switches(pid, &threads);
   const long peak = PeakKib(pid);
+  const int objects = SharedObjects(pid);
   printf(
       "first_frame_ms=%.1f first_frame_cpu_ms=%.1f idle1_cpu_ms=%.2f idle1_wakeups=%ld key_ms=%.2f "
       "keys_seen=%d/%d "
-      "idle2_cpu_ms=%.2f idle2_wakeups=%ld threads=%d hwm_kib=%ld\n",
+      "idle2_cpu_ms=%.2f idle2_wakeups=%ld threads=%d hwm_kib=%ld shared_objects=%d\n",
       firstFrame, firstFrameCpu, idle1Cpu, idle1Wakeups, keyMs, timed, keyCount, idle2Cpu,
-      idle2Wakeups, threads, peak);
+      idle2Wakeups, threads, peak, objects);
   fflush(stdout);
   kill(pid, SIGTERM);
   waitpid(pid, &status, 0);

@@ -349,6 +349,15 @@ void PrepareFonts();
 // Whether the system font can be drawn: fontconfig finds a face and
 // FreeType opens it. Without one every text would come out blank.
 bool SystemFontAvailable();
+// The font files found so far, each with its size and modification time and
+// the question it answers, as a text to keep for the next start.
+std::string FormatRememberedFonts();
+// Takes a text that FormatRememberedFonts made at an earlier start, before
+// the first font is asked for: a question it answers with a file that has
+// neither changed nor gone is answered without fontconfig, whose
+// configuration is then never read. False, with nothing taken, for a text
+// that is not such a one.
+bool UseRememberedFonts(const std::string& text);
 
 // The storage in use: the backend's, or else the POSIX storage. The first
 // use after the start clears the left-overs of saves cut short.

@@ -59,11 +59,17 @@ void DesktopAudio::Play(const std::string& file) {
     std::lock_guard<std::mutex> lock(mutex_);
     request_ = file;  // a sound not yet started is replaced as well
     storage_ = &platform::CurrentStorage();
+    if (running_) {
+      wake_.notify_all();
+      return;
+    }
+    running_ = true;
   }
-  if (!thread_.joinable()) {
-    thread_ = std::thread([this] { Run(); });
+  // The thread of an earlier sound has ended (or is ending) with its device.
+  if (thread_.joinable()) {
+    thread_.join();
   }
-  wake_.notify_all();
+  thread_ = std::thread([this] { Run(); });
 }
 
 void DesktopAudio::Run() {
@@ -82,8 +88,10 @@ void DesktopAudio::Run() {
       continue;
     }
     if (device_ == 0) {
-      wake_.wait(lock);
-      continue;
+      // Nothing plays and the device is closed: the thread ends until the
+      // next sound.
+      running_ = false;
+      return;
     }
     if (Clock::now() >= closeAt_) {
       if (SDL_GetQueuedAudioSize(device_) > 0) {

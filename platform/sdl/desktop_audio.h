@@ -37,8 +37,8 @@ class DesktopAudio : public platform::Audio {
   DesktopAudio(const DesktopAudio&) = delete;
   DesktopAudio& operator=(const DesktopAudio&) = delete;
 
-  // Hands the file to the sound thread (started with the first sound) and
-  // returns at once.
+  // Hands the file to the sound thread (started with a sound when none
+  // runs) and returns at once.
   void Play(const std::string& file) override;
 
  private:
@@ -46,7 +46,8 @@ class DesktopAudio : public platform::Audio {
 
   // The sound thread: starts SDL's audio, loads, converts and queues what
   // Play asked for, and closes the device and SDL's audio a little after the
-  // last sound ends, so that a silent game keeps no audio thread busy.
+  // last sound ends, then ends itself, so that a silent game has no audio
+  // thread. The next sound starts it again.
   void Run();
   void Start(platform::Storage& storage, const std::string& file);
   bool OpenDevice();
@@ -60,6 +61,7 @@ class DesktopAudio : public platform::Audio {
   std::optional<std::string> request_;
   platform::Storage* storage_ = nullptr;  // the storage of the game that asked
   bool stopping_ = false;
+  bool running_ = false;  // the sound thread runs and will look at request_
   std::thread thread_;
 
   // Owned by the sound thread.

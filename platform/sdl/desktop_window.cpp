@@ -1,7 +1,12 @@
 // The desktop window over SDL: the picture, the clock and the input.
 #include "platform/sdl/desktop_window.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -91,11 +96,49 @@ SDL_Rect VisibleDevicePixels(const ScreenLayout& layout, int width, int height) 
   return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+// Nearest-neighbour by a whole factor: the device pixels of `area` into a
+// picture of 32-bit pixels (width x height, pitch bytes a row) where the
+// device screen's corner lands at (layout.left, layout.top), clipped to it.
+void DrawScaled(const platform::Surface& screen, const SDL_Rect& area, const ScreenLayout& layout,
+                Uint8* pixels, int pitch, int width, int height) {
+  const int scale = layout.scale;
+  const SDL_Rect visible = VisibleDevicePixels(layout, width, height);
+  const int firstX = std::max(area.x, visible.x);
+  const int endX = std::min(area.x + area.w, visible.x + visible.w);
+  const int firstY = std::max(area.y, visible.y);
+  const int endY = std::min(area.y + area.h, visible.y + visible.h);
+  for (int y = firstY; y < endY; ++y) {
+    const std::uint32_t* from = screen.pixels.data() + static_cast<std::size_t>(y) * kDeviceWidth;
+    auto* row = reinterpret_cast<std::uint32_t*>(pixels + (layout.top + y * scale) * pitch);
+    for (int x = firstX; x < endX; ++x) {
+      std::fill_n(row + layout.left + x * scale, scale, from[x]);
+    }
+    for (int copy = 1; copy < scale; ++copy) {
+      auto* again = reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(row) + copy * pitch);
+      std::copy(row + layout.left + firstX * scale, row + layout.left + endX * scale,
+                again + layout.left + firstX * scale);
+    }
+  }
+}
+
+constexpr std::uint32_t kLetterbox =
+    (std::uint32_t{kLetterboxGrey} << 16) | (std::uint32_t{kLetterboxGrey} << 8) | kLetterboxGrey;
+
 }  // namespace
 
 DesktopWindow::~DesktopWindow() {
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
+  }
+  if (wakeFile_ >= 0) {
+    close(wakeFile_);
+  }
+}
+
+void DesktopWindow::Wake() const {
+  if (wakeFile_ >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeFile_, &one, sizeof one);
   }
 }
 
@@ -127,7 +170,13 @@ bool DesktopWindow::Open(std::string* error) {
     *error = SDL_GetError();
     return false;
   }
-  if (SDL_GetWindowSurface(window_) == nullptr) {
+  // On X11 the game puts its picture itself, a picture of the device
+  // screen's size whatever the window's; elsewhere SDL's window surface,
+  // as large as the window, takes it.
+  if (x11_.Open(window_)) {
+    wakeFile_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  }
+  if (!x11_.IsOpen() && SDL_GetWindowSurface(window_) == nullptr) {
     *error = SDL_GetError();
     return false;
   }
@@ -205,6 +254,9 @@ bool DesktopWindow::PollInput(platform::InputEvent& event) {
 }
 
 bool DesktopWindow::WaitForInput(platform::InputEvent& event, std::optional<DWORD> deadline) {
+  if (x11_.IsOpen() && wakeFile_ >= 0) {
+    return WaitOnX11(event, deadline);
+  }
   for (;;) {
     SDL_Event desktop;
     int got = 0;
@@ -223,6 +275,51 @@ bool DesktopWindow::WaitForInput(platform::InputEvent& event, std::optional<DWOR
     }
     if (got != 0 && Translate(desktop, event)) {
       return true;
+    }
+  }
+}
+
+// One wake-up for each thing that happens: the input the desktop sends, a
+// push from another thread, a signal or the deadline. SDL reads the X
+// connection only when the server has written to it, so a tick of the clock
+// wakes the program once and asks SDL nothing.
+bool DesktopWindow::WaitOnX11(platform::InputEvent& event, std::optional<DWORD> deadline) {
+  for (;;) {
+    if (PollInput(event)) {
+      return true;
+    }
+    if (x11_.EventsWaiting()) {
+      // Read with an answer the server gave: no wait would see them.
+      SDL_PumpEvents();
+      if (PollInput(event)) {
+        return true;
+      }
+    }
+    x11_.Flush();
+    int timeout = -1;
+    if (deadline) {
+      timeout = std::max<std::int32_t>(0, static_cast<std::int32_t>(*deadline - Now()));
+    }
+    pollfd files[2] = {{x11_.ConnectionFile(), POLLIN, 0}, {wakeFile_, POLLIN, 0}};
+    const int ready = poll(files, 2, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) {
+        SDL_PumpEvents();  // SDL makes a quit of an interrupt or a termination here
+      }
+      continue;
+    }
+    if (ready == 0) {
+      if (deadline && static_cast<std::int32_t>(*deadline - Now()) <= 0) {
+        return false;
+      }
+      continue;
+    }
+    if ((files[1].revents & POLLIN) != 0) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t got = read(wakeFile_, &count, sizeof count);
+    }
+    if (files[0].revents != 0) {
+      SDL_PumpEvents();
     }
   }
 }
@@ -255,6 +352,12 @@ bool DesktopWindow::Translate(const SDL_Event& desktop, platform::InputEvent& ev
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+          if (x11_.IsOpen()) {
+            // The game's own picture holds what was last presented: it is
+            // put again, and the game composes nothing.
+            PutAgain();
+            return false;
+          }
           redrawAll_ = true;
           event.type = Type::Expose;
           return true;
@@ -343,6 +446,74 @@ void DesktopWindow::Present(const platform::Surface& screen, const RECT& changed
     return;
   }
   ShowTitle();
+  if (x11_.IsOpen()) {
+    PresentOnX11(screen, changed);
+  } else {
+    PresentOnSurface(screen, changed);
+  }
+}
+
+void DesktopWindow::PresentOnX11(const platform::Surface& screen, const RECT& changed) {
+  lastScreen_ = &screen;
+  const ScreenLayout layout = WindowLayout();
+  const X11Presenter::Picture picture = x11_.PictureAt(layout.scale);
+  if (picture.pixels == nullptr) {
+    return;
+  }
+  const ScreenLayout inPicture{layout.scale, 0, 0};
+  if (picture.made || !shown_) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    x11_.PaintMargins(layout.left, layout.top, width, height, kLetterbox);
+    DrawScaled(screen, SDL_Rect{0, 0, kDeviceWidth, kDeviceHeight}, inPicture, picture.pixels,
+               picture.pitch, picture.width, picture.height);
+    if (!shown_) {
+      // Shown with its first picture, so that it never appears empty.
+      SDL_ShowWindow(window_);
+      shown_ = true;
+    }
+    x11_.Put(0, 0, picture.width, picture.height, layout.left, layout.top);
+    CountPresented(kDeviceWidth * kDeviceHeight, true);
+    return;
+  }
+  // Only the box the core says changed is drawn and handed to the desktop.
+  const SDL_Rect area{static_cast<int>(changed.left), static_cast<int>(changed.top),
+                      static_cast<int>(changed.right - changed.left),
+                      static_cast<int>(changed.bottom - changed.top)};
+  if (area.w <= 0 || area.h <= 0) {
+    return;
+  }
+  DrawScaled(screen, area, inPicture, picture.pixels, picture.pitch, picture.width, picture.height);
+  x11_.Put(area.x * layout.scale, area.y * layout.scale, area.w * layout.scale,
+           area.h * layout.scale, layout.left, layout.top);
+  CountPresented(area.w * area.h, false);
+}
+
+void DesktopWindow::PutAgain() {
+  if (lastScreen_ == nullptr) {
+    return;  // the first present draws the whole picture
+  }
+  const ScreenLayout layout = WindowLayout();
+  const X11Presenter::Picture picture = x11_.PictureAt(layout.scale);
+  if (picture.pixels == nullptr) {
+    return;
+  }
+  if (picture.made) {
+    // A new scale: drawn anew from the screen as last presented.
+    DrawScaled(*lastScreen_, SDL_Rect{0, 0, kDeviceWidth, kDeviceHeight},
+               ScreenLayout{layout.scale, 0, 0}, picture.pixels, picture.pitch, picture.width,
+               picture.height);
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  x11_.PaintMargins(layout.left, layout.top, width, height, kLetterbox);
+  x11_.Put(0, 0, picture.width, picture.height, layout.left, layout.top);
+  CountPresented(kDeviceWidth * kDeviceHeight, true);
+}
+
+void DesktopWindow::PresentOnSurface(const platform::Surface& screen, const RECT& changed) {
   if (!shown_) {
     // Shown with its first picture, so that it never appears empty.
     SDL_ShowWindow(window_);
@@ -417,26 +588,8 @@ void DesktopWindow::Draw(SDL_Surface* target, const platform::Surface& screen,
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
     return;
   }
-  // Nearest-neighbour by a whole factor, clipped to the window.
-  const SDL_Rect visible = VisibleDevicePixels(layout, target->w, target->h);
-  const int firstX = std::max(area.x, visible.x);
-  const int endX = std::min(area.x + area.w, visible.x + visible.w);
-  const int firstY = std::max(area.y, visible.y);
-  const int endY = std::min(area.y + area.h, visible.y + visible.h);
-  for (int y = firstY; y < endY; ++y) {
-    const std::uint32_t* from = screen.pixels.data() + static_cast<std::size_t>(y) * kDeviceWidth;
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) +
-                                                 (layout.top + y * scale) * target->pitch);
-    for (int x = firstX; x < endX; ++x) {
-      std::fill_n(row + layout.left + x * scale, scale, from[x]);
-    }
-    for (int copy = 1; copy < scale; ++copy) {
-      auto* again =
-          reinterpret_cast<std::uint32_t*>(reinterpret_cast<Uint8*>(row) + copy * target->pitch);
-      std::copy(row + layout.left + firstX * scale, row + layout.left + endX * scale,
-                again + layout.left + firstX * scale);
-    }
-  }
+  DrawScaled(screen, area, layout, static_cast<Uint8*>(target->pixels), target->pitch, target->w,
+             target->h);
   if (SDL_MUSTLOCK(target)) {
     SDL_UnlockSurface(target);
   }

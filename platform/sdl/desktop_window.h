@@ -9,6 +9,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/sdl/screen_layout.h"
+#include "platform/sdl/x11_presenter.h"
 
 namespace sdl {
 
@@ -24,6 +25,8 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   bool Open(std::string* error);
   // The event that another start of the game pushes to ask us to the front.
   Uint32 RaiseEventType() const { return raiseEvent_; }
+  // Wakes the wait for input, from any thread, after an event was pushed.
+  void Wake() const;
   // Keeps the scale and full screen for the next run. Only a window that
   // was shown has anything to keep.
   void RememberState();
@@ -40,6 +43,14 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   bool TranslateButton(const SDL_MouseButtonEvent& button, platform::InputEvent& event);
   // Where the picture is, in window coordinates (what the mouse reports).
   ScreenLayout WindowLayout() const;
+  // The wait of an X11 window: the X connection and the wake-up are watched
+  // together, and SDL reads the desktop only when it has sent something.
+  bool WaitOnX11(platform::InputEvent& event, std::optional<DWORD> deadline);
+  // Presents through the game's own X11 picture, or SDL's window surface.
+  void PresentOnX11(const platform::Surface& screen, const RECT& changed);
+  void PresentOnSurface(const platform::Surface& screen, const RECT& changed);
+  // Puts the game's own X11 picture again, whole (an expose, a resize).
+  void PutAgain();
   // Draws the device pixels of `area` scaled into the window's surface.
   void Draw(SDL_Surface* target, const platform::Surface& screen, const ScreenLayout& layout,
             const SDL_Rect& area);
@@ -53,6 +64,10 @@ class DesktopWindow : public platform::EventSource, public platform::Display {
   void ToggleFullScreen();
 
   SDL_Window* window_ = nullptr;
+  X11Presenter x11_;
+  // The screen as last presented (the core's, which lives as long as the game).
+  const platform::Surface* lastScreen_ = nullptr;
+  int wakeFile_ = -1;  // an eventfd that Wake() writes to
   // The window's picture must be drawn whole: it is new, resized or exposed.
   bool redrawAll_ = true;
   Uint32 raiseEvent_ = 0;

@@ -3,6 +3,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,37 @@ bool OnADesktop() {
          (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
+// The font files of the last start, kept beside the window's state: the
+// next start opens them directly, without reading the font configuration,
+// while they are unchanged.
+std::string RememberedFontsPath() { return platform::CurrentStorage().WindowFolder() + "/fonts"; }
+
+// The remembered text as it was read (empty when there was none, or it was
+// not taken).
+std::string TakeRememberedFonts() {
+  std::string text;
+  if (platform::CurrentStorage().ReadWhole(RememberedFontsPath(), 64 * 1024, &text) !=
+          platform::Storage::ReadResult::Read ||
+      !platform::UseRememberedFonts(text)) {
+    return {};
+  }
+  return text;
+}
+
+// Writes the fonts of this start when they are not those remembered. A
+// failure costs the next start only the font configuration.
+void RememberFonts(const std::string& remembered) {
+  const std::string text = platform::FormatRememberedFonts();
+  if (text == remembered) {
+    return;
+  }
+  platform::Storage& storage = platform::CurrentStorage();
+  if (!storage.MakeFolder(storage.WindowFolder()) ||
+      !storage.ReplaceWhole(RememberedFontsPath(), text, 0600)) {
+    std::fprintf(stderr, "tirvo: the font files are not remembered: %s\n", std::strerror(errno));
+  }
+}
+
 int RunInDesktopWindow(int argc, char** argv) {
   sdl::DesktopWindow window;
   if (std::string error; !window.Open(&error)) {
@@ -82,11 +114,13 @@ int RunInDesktopWindow(int argc, char** argv) {
   const Uint32 raiseEvent = window.RaiseEventType();
   int code = 0;
   {
-    const std::unique_ptr<platform::Instances> others = platform::SocketInstances([raiseEvent] {
-      SDL_Event event{};
-      event.type = raiseEvent;
-      SDL_PushEvent(&event);
-    });
+    const std::unique_ptr<platform::Instances> others =
+        platform::SocketInstances([raiseEvent, &window] {
+          SDL_Event event{};
+          event.type = raiseEvent;
+          SDL_PushEvent(&event);
+          window.Wake();
+        });
     platform::Backend backend{&window, &window,      &audio,  &help,
                               nullptr, others.get(), nullptr, &clipboard};
     backend.speech = &speech;
@@ -157,7 +191,11 @@ int main(int argc, char** argv) {
   ComposeTableLeftUnread composeTable;
   // The font configuration is read while SDL connects to the desktop and
   // opens the window. Joined before the environment changes again.
-  std::jthread fonts(platform::PrepareFonts);
+  std::string rememberedFonts;
+  std::jthread fonts([&rememberedFonts] {
+    rememberedFonts = TakeRememberedFonts();
+    platform::PrepareFonts();
+  });
   SDL_SetMainReady();
   // A word game: the screen saver may run, and a compositor may stay on.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -195,6 +233,7 @@ int main(int argc, char** argv) {
   }
   composeTable.PutBack();
   const int code = RunInDesktopWindow(argc, argv);
+  RememberFonts(rememberedFonts);
   SDL_Quit();
   return code;
 }

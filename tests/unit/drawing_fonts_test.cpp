@@ -1,9 +1,16 @@
 // The system font, bold fonts made from its description, metrics and measuring.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/backend.h"
 #include "platform/core/drawing/fonts.h"
 #include "platform/core/drawing/gdi.h"
 #include "platform/include/drawing.h"
@@ -193,3 +200,110 @@ TEST_F(DrawingFontsTest, BoldSystemFontIsKeptAndMatchesABoldFontOfTheSystemFace)
 }
 
 }  // namespace
+
+namespace fonts_remembered {
+
+// A copy of the system font's file in a folder of the test's own, which
+// fontconfig knows nothing of.
+std::string CopyOfSystemFontFile(const std::string& name) {
+  const std::shared_ptr<platform::FontFace> system =
+      platform::FaceFor(platform::SystemFontDescription());
+  EXPECT_NE(system, nullptr);
+  std::ifstream from(system->Origin().file, std::ios::binary);
+  const std::string path = testing::TempDir() + "/" + name;
+  std::ofstream(path, std::ios::binary) << from.rdbuf();
+  return path;
+}
+
+LOGFONTW FamilyAtHeight(const char16_t* family, LONG height) {
+  LOGFONTW description{};
+  for (int i = 0; family[i] != 0 && i + 1 < LF_FACESIZE; ++i) description.lfFaceName[i] = family[i];
+  description.lfHeight = height;
+  description.lfWeight = FW_NORMAL;
+  return description;
+}
+
+TEST(RememberedFonts, AnUnchangedFileAnswersItsQuestionAndAChangedOneGoesBackToFontconfig) {
+  const std::string file = CopyOfSystemFontFile("remembered-face.ttf");
+  // A first start's memory, as it writes it, with the copy put in.
+  platform::FaceFor(platform::SystemFontDescription());
+  const std::string made = platform::FormatRememberedFonts();
+  ASSERT_EQ(made.rfind("tirvo-fonts 1\n", 0), 0u) << made;
+  ASSERT_NE(made.find('\t'), std::string::npos) << "the system font's file is remembered";
+  struct stat status {};
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  const auto line = [&](long long size) {
+    return "Remembered Family\t0\t0\t" + file + "\t0\tRemembered Family\t0\t0\t0\t" +
+           std::to_string(size) + "\t" +
+           std::to_string(status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec) + "\n";
+  };
+  ASSERT_TRUE(platform::UseRememberedFonts("tirvo-fonts 1\n" + line(status.st_size)));
+  const std::shared_ptr<platform::FontFace> remembered =
+      platform::FaceFor(FamilyAtHeight(u"Remembered Family", 15));
+  ASSERT_NE(remembered, nullptr);
+  EXPECT_EQ(remembered->Origin().file, file);
+  EXPECT_EQ(remembered->Origin().family, u"Remembered Family");
+  // Kept for the next start too.
+  EXPECT_NE(platform::FormatRememberedFonts().find(line(status.st_size)), std::string::npos);
+
+  // A file of another size than remembered is another file: fontconfig is
+  // asked (and never answers with the test's copy).
+  ASSERT_TRUE(platform::UseRememberedFonts("tirvo-fonts 1\n" + line(status.st_size + 1)));
+  const std::shared_ptr<platform::FontFace> asked =
+      platform::FaceFor(FamilyAtHeight(u"Remembered Family", 16));
+  ASSERT_NE(asked, nullptr);
+  EXPECT_NE(asked->Origin().file, file);
+  // And a file that is gone.
+  ASSERT_TRUE(platform::UseRememberedFonts("tirvo-fonts 1\n" + line(status.st_size)));
+  ASSERT_EQ(std::remove(file.c_str()), 0);
+  const std::shared_ptr<platform::FontFace> gone =
+      platform::FaceFor(FamilyAtHeight(u"Remembered Family", 17));
+  ASSERT_NE(gone, nullptr);
+  EXPECT_NE(gone->Origin().file, file);
+}
+
+TEST(RememberedFonts, ATextNotMadeByTheGameIsNotTaken) {
+  const std::string good = "A\t0\t0\t/x.ttf\t0\tA\t0\t0\t0\t10\t20\n";
+  for (const std::string& text : std::vector<std::string>{
+           std::string(), "tirvo-fonts 2\n" + good,
+           "tirvo-fonts 1\nA\t0\t0\t/x.ttf\t0\tA\t0\t0\t0\t10\n",          // a field short
+           "tirvo-fonts 1\nA\t2\t0\t/x.ttf\t0\tA\t0\t0\t0\t10\t20\n",      // not a flag
+           "tirvo-fonts 1\nA\t0\t0\tx.ttf\t0\tA\t0\t0\t0\t10\t20\n",       // not a full path
+           "tirvo-fonts 1\nA\t0\t0\t/x.ttf\t0\tA\t0\t0\t0\t-10\t20\n",     // a negative size
+           "tirvo-fonts 1\nA\t0\t0\t/x.ttf\t99999\tA\t0\t0\t0\t10\t20\n",  // no such face index
+       }) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(platform::UseRememberedFonts(text));
+  }
+  EXPECT_TRUE(platform::UseRememberedFonts("tirvo-fonts 1\n" + good));
+  EXPECT_TRUE(platform::UseRememberedFonts("tirvo-fonts 1\n"));
+}
+
+TEST(FontFaceAdvances, TheAdvanceFoundWithoutRenderingIsTheRenderedOne) {
+  const std::shared_ptr<platform::FontFace> system =
+      platform::FaceFor(platform::SystemFontDescription());
+  ASSERT_NE(system, nullptr);
+  // Regular, bold by its own style, and thickened (which widens glyphs).
+  platform::FontFace::Source bold = system->Origin();
+  LOGFONTW description = platform::SystemFontDescription();
+  description.lfWeight = FW_BOLD;
+  bold = platform::FaceFor(description)->Origin();
+  platform::FontFace::Source thickened = system->Origin();
+  thickened.bold = true;
+  thickened.emboldened = true;
+  for (const platform::FontFace::Source& source : {system->Origin(), bold, thickened}) {
+    SCOPED_TRACE(source.file + (source.emboldened ? " thickened" : ""));
+    std::unique_ptr<platform::FontFace> fresh =
+        platform::FontFace::Open(source, system->PixelSize());
+    ASSERT_NE(fresh, nullptr);
+    int widest = 0;
+    for (char16_t c = 0x20; c <= 0x7E; ++c) {
+      const int unrendered = fresh->AdvanceOf(c);
+      EXPECT_EQ(unrendered, fresh->GlyphFor(c).advance) << char(c);
+      widest = std::max(widest, unrendered);
+    }
+    EXPECT_EQ(fresh->Metrics().tmMaxCharWidth, widest);
+  }
+}
+
+}  // namespace fonts_remembered

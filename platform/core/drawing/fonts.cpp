@@ -8,10 +8,13 @@
 #include FT_MODULE_H
 #include FT_SYNTHESIS_H
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <sstream>
 
 #include "platform/core/backend.h"
 #include "platform/core/system.h"
@@ -68,8 +71,34 @@ Request RequestFor(const LOGFONTW& description) {
   return request;
 }
 
+// A file fontconfig chose for a question, with what the file was then.
+struct RememberedMatch {
+  std::u16string family;  // as asked: empty for the default sans-serif
+  bool bold = false;
+  bool italic = false;
+  FontFace::Source source;
+  long long size = 0;
+  long long modified = 0;  // nanoseconds since the epoch
+};
+
+// The size and modification time of a regular file; false when it is gone
+// or something else.
+bool FileStamp(const std::string& path, long long* size, long long* modified) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  *size = static_cast<long long>(status.st_size);
+  *modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+  return true;
+}
+
+struct Registry;
+void NoteMatch(Registry& registry, const RememberedMatch& made);
+
 struct Registry {
   std::mutex mutex;
+  // Files remembered from an earlier start, and the matches of this one.
+  std::vector<RememberedMatch> remembered;
+  std::vector<RememberedMatch> matched;
   std::shared_ptr<Library> library = std::make_shared<Library>();
   FcConfig* config = nullptr;
   bool configTried = false;
@@ -86,6 +115,16 @@ struct Registry {
     if (config != nullptr) FcConfigDestroy(config);
   }
 };
+
+// Notes what answered a question, once a question.
+void NoteMatch(Registry& registry, const RememberedMatch& made) {
+  for (const RememberedMatch& known : registry.matched) {
+    if (known.family == made.family && known.bold == made.bold && known.italic == made.italic) {
+      return;
+    }
+  }
+  registry.matched.push_back(made);
+}
 
 // Process-wide rather than in Sys(): what it holds follows from the font
 // descriptions and the fonts installed alone, so a platform reset has
@@ -107,6 +146,19 @@ std::u16string FaceName(const LOGFONTW& description) {
 // the registry locked.
 std::optional<FontFace::Source> Match(Registry& registry, const std::u16string& family, bool bold,
                                       bool italic) {
+  // A file remembered for the same question, unchanged since, is the
+  // answer fontconfig would give: its configuration is not read at all.
+  for (const RememberedMatch& known : registry.remembered) {
+    if (known.family != family || known.bold != bold || known.italic != italic) continue;
+    long long size = 0;
+    long long modified = 0;
+    if (FileStamp(known.source.file, &size, &modified) && size == known.size &&
+        modified == known.modified) {
+      NoteMatch(registry, known);
+      return known.source;
+    }
+    break;
+  }
   if (!registry.configTried) {
     registry.configTried = true;
     registry.config = FcInitLoadConfigAndFonts();
@@ -148,6 +200,10 @@ std::optional<FontFace::Source> Match(Registry& registry, const std::u16string& 
     source->italic = italic && slant != FC_SLANT_ROMAN;
   }
   FcPatternDestroy(match);
+  if (source) {
+    RememberedMatch made{family, bold, italic, *source, 0, 0};
+    if (FileStamp(source->file, &made.size, &made.modified)) NoteMatch(registry, made);
+  }
   return source;
 }
 
@@ -231,7 +287,7 @@ std::unique_ptr<FontFace> FontFace::Open(const Source& source, int pixelSize) {
   m.tmExternalLeading = 0;
   m.tmAveCharWidth = font->Advance(u'x');
   LONG widest = 0;
-  for (char16_t c = 0x20; c <= 0x7E; ++c) widest = std::max<LONG>(widest, font->Advance(c));
+  for (char16_t c = 0x20; c <= 0x7E; ++c) widest = std::max<LONG>(widest, font->AdvanceOf(c));
   m.tmMaxCharWidth = widest;
   m.tmWeight = source.bold ? FW_BOLD : FW_NORMAL;
   m.tmOverhang = 0;
@@ -258,6 +314,20 @@ const Glyph& FontFace::GlyphFor(char16_t character) {
   auto found = others_.find(character);
   if (found == others_.end()) found = others_.emplace(character, Render(character)).first;
   return found->second;
+}
+
+int FontFace::AdvanceOf(char16_t character) {
+  if (character < latin_.size() && latin_[character]) return latin_[character]->advance;
+  // Loaded and hinted as Render loads it, thickened as it thickens it (which
+  // widens the advance), but not rendered.
+  FT_Face face = handle_->face;
+  if (FT_Load_Char(face, character, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0 &&
+      FT_Load_Glyph(face, 0, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) {
+    return 0;
+  }
+  FT_GlyphSlot slot = face->glyph;
+  if (source_.emboldened) FT_GlyphSlot_Embolden(slot);
+  return static_cast<int>((slot->advance.x + 32) >> 6);
 }
 
 Glyph FontFace::Render(char16_t character) {
@@ -384,6 +454,82 @@ void PrepareFonts() {
   FaceFor(description);
   description.lfWeight = FW_BOLD;
   FaceFor(description);
+}
+
+namespace {
+
+constexpr char kRememberedHeader[] = "tirvo-fonts 1";
+
+// A field of a remembered line: no tab, no line end.
+bool Plain(const std::string& text) { return text.find_first_of("\t\r\n") == std::string::npos; }
+
+}  // namespace
+
+std::string FormatRememberedFonts() {
+  Registry& registry = Fonts();
+  std::lock_guard lock(registry.mutex);
+  std::string text = std::string(kRememberedHeader) + "\n";
+  for (const RememberedMatch& made : registry.matched) {
+    const std::string family = ToUtf8(made.family);
+    const std::string found = ToUtf8(made.source.family);
+    if (!Plain(family) || !Plain(found) || !Plain(made.source.file)) continue;
+    std::ostringstream line;
+    line << family << '\t' << made.bold << '\t' << made.italic << '\t' << made.source.file << '\t'
+         << made.source.index << '\t' << found << '\t' << made.source.bold << '\t'
+         << made.source.emboldened << '\t' << made.source.italic << '\t' << made.size << '\t'
+         << made.modified << '\n';
+    text += line.str();
+  }
+  return text;
+}
+
+bool UseRememberedFonts(const std::string& text) {
+  std::vector<RememberedMatch> read;
+  std::istringstream lines(text);
+  std::string line;
+  if (!std::getline(lines, line) || line != kRememberedHeader) return false;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    if (fields.size() != 11) return false;
+    const auto flag = [](const std::string& field, bool* value) {
+      if (field != "0" && field != "1") return false;
+      *value = field == "1";
+      return true;
+    };
+    const auto number = [](const std::string& field, long long* value) {
+      if (field.empty() || field.size() > 19 ||
+          field.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+      }
+      *value = std::stoll(field);
+      return true;
+    };
+    RememberedMatch made;
+    long long index = 0;
+    made.family = FromUtf8(fields[0]);
+    made.source.file = fields[3];
+    made.source.family = FromUtf8(fields[5]);
+    if (!flag(fields[1], &made.bold) || !flag(fields[2], &made.italic) ||
+        made.source.file.empty() || made.source.file[0] != '/' || !number(fields[4], &index) ||
+        index > 0xFFFF || !flag(fields[6], &made.source.bold) ||
+        !flag(fields[7], &made.source.emboldened) || !flag(fields[8], &made.source.italic) ||
+        !number(fields[9], &made.size) || !number(fields[10], &made.modified)) {
+      return false;
+    }
+    made.source.index = static_cast<int>(index);
+    read.push_back(std::move(made));
+  }
+  Registry& registry = Fonts();
+  std::lock_guard lock(registry.mutex);
+  registry.remembered = std::move(read);
+  return true;
 }
 
 int FontMatchCount() {

@@ -47,6 +47,8 @@ class FontFace {
 
   const Glyph& GlyphFor(char16_t character);
   int Advance(char16_t character) { return GlyphFor(character).advance; }
+  // The advance that GlyphFor(character) has, found without rendering it.
+  int AdvanceOf(char16_t character);
 
   int PixelSize() const { return pixelSize_; }
   int Ascent() const { return ascent_; }
