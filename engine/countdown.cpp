@@ -1,8 +1,8 @@
 // The row countdown: one tick a second of the row timer.
 #include "engine/countdown.h"
 
-#include "engine/game_modes.h"
 #include "engine/announcements.h"
+#include "engine/game_modes.h"
 #include "engine/game_state.h"
 #include "engine/judging.h"
 #include "engine/sounds.h"

@@ -12,7 +12,7 @@ namespace {
 // The names the options are stored under, by GameOption.
 const LPCWSTR OPTION_NAMES[OPTION_COUNT] = {
     u"high-contrast-marks", u"colour-keyboard",    u"pause-when-away", u"easy-keys",
-    u"real-words-only",     u"use-what-you-found", u"relaxed-clock",      u"speak-the-game",
+    u"real-words-only",     u"use-what-you-found", u"relaxed-clock",   u"speak-the-game",
 };
 
 // The store held a value no option takes when it was read: the next save

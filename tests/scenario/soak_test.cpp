@@ -184,7 +184,7 @@ std::string BrokenFile(const testing_support::TempHome& home,
     // and is off.
     static const char* const kNames[OPTION_COUNT] = {
         "high-contrast-marks", "colour-keyboard",    "pause-when-away", "easy-keys",
-        "real-words-only",     "use-what-you-found", "relaxed-clock",      "speak-the-game"};
+        "real-words-only",     "use-what-you-found", "relaxed-clock",   "speak-the-game"};
     for (int option = 0; option < OPTION_COUNT; ++option) {
       int found = 0;
       std::istringstream lines(text);
