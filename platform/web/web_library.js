@@ -647,6 +647,16 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Each text in a new paragraph in place of the last, so that the same
+  // text said twice is spoken twice.
+  tirvo_say: function(text, urgent) {
+    var region = document.getElementById(urgent ? 'said-urgent' : 'said');
+    if (!region) return;
+    var line = document.createElement('p');
+    line.textContent = UTF8ToString(text);
+    region.replaceChildren(line);
+  },
+
   tirvo_daily_asked: function() {
     return location.hash === '#daily' ? 1 : 0;
   },

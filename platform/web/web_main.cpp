@@ -46,6 +46,9 @@ void tirvo_hold_storage();
 void tirvo_release_storage();
 // Whether the page was opened at its "#daily" link.
 int tirvo_daily_asked();
+// Puts a text the game says into the page's live region for screen readers:
+// the polite one, or the urgent one (role alert).
+void tirvo_say(const char* text, int urgent);
 void tirvo_ended(int code);
 // Hands a game's result to the page to share (share sheet, clipboard or a box).
 void tirvo_share(const char* text);
@@ -406,6 +409,16 @@ class BrowserStorage : public platform::PosixStorage {
   PageSounds& sounds_;
 };
 
+// What the game and its boxes say, for the player's screen reader: the page
+// carries each text in a live region, which the screen reader speaks.
+class PageSpeech : public platform::Speech {
+ public:
+  void Announce(const std::u16string& text, platform::Urgency urgency,
+                platform::SpeechSource) override {
+    tirvo_say(platform::ToUtf8(text).c_str(), urgency == platform::Urgency::Urgent ? 1 : 0);
+  }
+};
+
 // The clipboard is the page's: it shares the text as the browser allows.
 class PageClipboard : public platform::Clipboard {
  public:
@@ -433,9 +446,10 @@ int main() {
   char daily[] = "--daily";
   char* arguments[] = {program, tirvo_daily_asked() != 0 ? daily : nullptr, nullptr};
   const int count = arguments[1] != nullptr ? 2 : 1;
-  const int code = platform::RunGameWith(
-      platform::Backend{&page, &page, &audio, &help, nullptr, nullptr, &storage, &clipboard}, count,
-      arguments);
+  PageSpeech speech;
+  platform::Backend backend{&page, &page, &audio, &help, nullptr, nullptr, &storage, &clipboard};
+  backend.speech = &speech;
+  const int code = platform::RunGameWith(backend, count, arguments);
   tirvo_ended(code);
   return code;
 }

@@ -593,6 +593,31 @@ await check('idle after play costs what the welcome box costs, with the sound su
   }
 });
 
+await check('a judged row is said in the page\'s live region, as the accessibility tree shows it', async () => {
+  const tab = await open();
+  try {
+    const pageOf = tab.context.pages()[0];
+    await pageOf.goto(server.url);
+    await settled(pageOf);
+    await withOneWord(pageOf);
+    await pageOf.keyboard.press('Enter');  // Yes: ready to rumble
+    await pageOf.keyboard.type('bbbbb');
+    await settled(pageOf);
+    assert.match(await pageOf.locator('#said').innerText(), /^Row 1: B B B B B\./);
+    const session = await tab.context.newCDPSession(pageOf);
+    const { nodes } = await session.send('Accessibility.getFullAXTree');
+    const named = (pattern) => nodes.some((node) => !node.ignored && pattern.test((node.name && node.name.value) || ''));
+    assert.ok(nodes.some((node) => node.role && node.role.value === 'status'), 'no status region in the tree');
+    assert.ok(named(/^Row 1: B B B B B\./), 'the tree does not hold the row\'s summary');
+    // The same row again: said again, in a new paragraph.
+    await pageOf.keyboard.type('bbbbb');
+    await settled(pageOf);
+    assert.match(await pageOf.locator('#said').innerText(), /^Row 2: B B B B B\./);
+  } finally {
+    await tab.close();
+  }
+});
+
 await check('two tabs of the game: a save in one keeps the high score the other saved', async () => {
   const two = await open();
   try {
