@@ -74,7 +74,6 @@ class X11Presenter {
   int scale_ = 0;
   _XImage* image_ = nullptr;
   _XImage* sharedImage_ = nullptr;
-  int segmentId_ = -1;
   void* segmentInfo_ = nullptr;       // the XShmSegmentInfo of sharedImage_
   std::vector<std::uint8_t> memory_;  // the picture when it is not shared
 };
