@@ -39,6 +39,10 @@ void Run(headless::Driver& driver, const headless::ScriptStep& step) {
     case Kind::Close:
       driver.RequestClose();
       break;
+    case Kind::Clock:
+      driver.SetLocalTime(platform::LocalDateTime{step.when[0], step.when[1], step.when[2], 0,
+                                                  step.when[3], step.when[4], step.when[5]});
+      break;
     case Kind::Type:
       driver.Type(step.text);
       break;
