@@ -237,8 +237,7 @@ std::optional<std::string> RunStep(headless::Driver& driver, const headless::Scr
       driver.RequestClose();
       break;
     case Kind::Clock:
-      driver.SetLocalTime(platform::LocalDateTime{step.when[0], step.when[1], step.when[2], 0,
-                                                  step.when[3], step.when[4], step.when[5]});
+      driver.SetLocalTime(headless::ClockTime(step));
       break;
   }
   return std::nullopt;

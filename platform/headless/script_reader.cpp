@@ -228,4 +228,9 @@ std::variant<ScriptStep, std::string> ReadScriptLine(std::string line) {
   return std::string("unknown line");
 }
 
+platform::LocalDateTime ClockTime(const ScriptStep& step) {
+  return platform::LocalDateTime{step.when[0], step.when[1], step.when[2], 0,
+                                 step.when[3], step.when[4], step.when[5]};
+}
+
 }  // namespace headless

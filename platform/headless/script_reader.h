@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/core/backend.h"
 #include "platform/include/types.h"
 
 namespace headless {
@@ -44,6 +45,9 @@ struct ScriptStep {
   // clock: the local date and time, year to second.
   int when[6] = {};
 };
+
+// The local date and time a clock step sets.
+platform::LocalDateTime ClockTime(const ScriptStep& step);
 
 // A verb of the script language: what a line starting with it looks like, a
 // one-line description for the usage text, and how the rest of its line reads

@@ -22,6 +22,13 @@ namespace sdl {
 
 namespace {
 
+// The box the core says changed, as SDL gives boxes.
+SDL_Rect AreaOf(const RECT& changed) {
+  return SDL_Rect{static_cast<int>(changed.left), static_cast<int>(changed.top),
+                  static_cast<int>(changed.right - changed.left),
+                  static_cast<int>(changed.bottom - changed.top)};
+}
+
 // Around the picture when the window is larger than it.
 constexpr Uint8 kLetterboxGrey = 0x2A;
 
@@ -478,9 +485,7 @@ void DesktopWindow::PresentOnX11(const platform::Surface& screen, const RECT& ch
     return;
   }
   // Only the box the core says changed is drawn and handed to the desktop.
-  const SDL_Rect area{static_cast<int>(changed.left), static_cast<int>(changed.top),
-                      static_cast<int>(changed.right - changed.left),
-                      static_cast<int>(changed.bottom - changed.top)};
+  const SDL_Rect area = AreaOf(changed);
   if (area.w <= 0 || area.h <= 0) {
     return;
   }
@@ -535,9 +540,7 @@ void DesktopWindow::PresentOnSurface(const platform::Surface& screen, const RECT
     return;
   }
   // Only the box the core says changed is drawn and handed to the desktop.
-  const SDL_Rect area{static_cast<int>(changed.left), static_cast<int>(changed.top),
-                      static_cast<int>(changed.right - changed.left),
-                      static_cast<int>(changed.bottom - changed.top)};
+  const SDL_Rect area = AreaOf(changed);
   if (area.w <= 0 || area.h <= 0) {
     return;
   }

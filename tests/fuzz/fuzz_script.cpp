@@ -40,8 +40,7 @@ void Run(headless::Driver& driver, const headless::ScriptStep& step) {
       driver.RequestClose();
       break;
     case Kind::Clock:
-      driver.SetLocalTime(platform::LocalDateTime{step.when[0], step.when[1], step.when[2], 0,
-                                                  step.when[3], step.when[4], step.when[5]});
+      driver.SetLocalTime(headless::ClockTime(step));
       break;
     case Kind::Type:
       driver.Type(step.text);

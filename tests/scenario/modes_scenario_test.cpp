@@ -22,14 +22,7 @@ using testing_support::GameSession;
 using testing_support::ReadWholeFile;
 
 std::vector<std::string> HistoryLines(const GameSession& game) {
-  std::string bytes;
-  ReadWholeFile(game.home().GameFolder() + "/history.txt", &bytes);
-  std::vector<std::string> lines;
-  std::istringstream in(bytes);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
+  return testing_support::ReadLines(game.home().GameFolder() + "/history.txt");
 }
 
 std::string Word(const WCHAR* letters) {

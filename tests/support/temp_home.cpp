@@ -54,6 +54,17 @@ void TempHome::WriteInstalledFile(const std::string& name, const std::string& by
   WriteWholeFile(installed_ + "/" + name, bytes);
 }
 
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::string bytes;
+  ReadWholeFile(path, &bytes);
+  std::vector<std::string> lines;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 bool ReadWholeFile(const std::string& path, std::string* bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

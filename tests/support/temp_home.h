@@ -46,5 +46,7 @@ class TempHome {
 // The whole content of a file, or nothing when it can't be read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+// The lines of a text file, without their line ends; none when it can't be read.
+std::vector<std::string> ReadLines(const std::string& path);
 
 }  // namespace testing_support
