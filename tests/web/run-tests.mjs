@@ -95,6 +95,15 @@ async function useOwnWords(name, text) {
   await settled(page);
 }
 
+// A browser of its own at the game's welcome box, and its first tab.
+async function openAtGame() {
+  const opened = await open();
+  const tab = opened.context.pages()[0];
+  await tab.goto(server.url);
+  await settled(tab);
+  return [opened, tab];
+}
+
 // A tab that chose a one-word list of its own on the page, at the welcome box
 // of the game started again with it.
 async function withOneWord(tab, word = 'CRANE') {
@@ -559,11 +568,8 @@ await check('installed, a start against a site that never answers is as quick as
 });
 
 await check('idle after play costs what the welcome box costs, with the sound suspended', async () => {
-  const tab = await open();
+  const [tab, pageOf] = await openAtGame();
   try {
-    const pageOf = tab.context.pages()[0];
-    await pageOf.goto(server.url);
-    await settled(pageOf);
     await withOneWord(pageOf);
     const session = await tab.context.newCDPSession(pageOf);
     await session.send('Performance.enable');
@@ -594,11 +600,8 @@ await check('idle after play costs what the welcome box costs, with the sound su
 });
 
 await check('a judged row is said in the page\'s live region, as the accessibility tree shows it', async () => {
-  const tab = await open();
+  const [tab, pageOf] = await openAtGame();
   try {
-    const pageOf = tab.context.pages()[0];
-    await pageOf.goto(server.url);
-    await settled(pageOf);
     await withOneWord(pageOf);
     await pageOf.keyboard.press('Enter');  // Yes: ready to rumble
     await pageOf.keyboard.type('bbbbb');
@@ -619,11 +622,8 @@ await check('a judged row is said in the page\'s live region, as the accessibili
 });
 
 await check('two tabs of the game: a save in one keeps the high score the other saved', async () => {
-  const two = await open();
+  const [two, first] = await openAtGame();
   try {
-    const first = two.context.pages()[0];
-    await first.goto(server.url);
-    await settled(first);
     await withOneWord(first);
     // The second tab starts before the first has a high score.
     const second = await two.context.newPage();
