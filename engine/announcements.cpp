@@ -4,6 +4,7 @@
 #include "engine/game_state.h"
 #include "platform/include/speech.h"
 #include "platform/include/text.h"
+#include "store/options.h"
 
 namespace {
 
@@ -191,6 +192,21 @@ void AnnounceHighScores() {
     wsprintfW(part, u" %s %d.", LEVEL_NAMES[level], GameState.highScores[level]);
     AppendSpoken(text, SPOKEN_TEXT_SIZE, part);
   }
+  SayPolitely(text);
+}
+
+void AnnounceTitleScreen(bool afterGameOver) {
+  WCHAR text[SPOKEN_TEXT_SIZE];
+  if (afterGameOver) {
+    wsprintfW(text, u"Title screen. The game is over, final score %d. ", GameState.score);
+  } else {
+    lstrcpyW(text, u"Title screen, no game running. ");
+  }
+  // With easy keys Enter starts a game from here; else the Game menu opens
+  // on New.
+  AppendSpoken(text, SPOKEN_TEXT_SIZE,
+               OptionOn(OPTION_EASY_KEYS) ? u"Enter starts a new game."
+                                          : u"Alt+G, then Enter, starts a new game.");
   SayPolitely(text);
 }
 

@@ -38,6 +38,9 @@ void AnnounceErased(WCHAR letter);
 void AnnounceClockWarning();
 // The high-score screen.
 void AnnounceHighScores();
+// The title screen (the picture alone, no game running) as it comes back:
+// after a game over with its final score, and the key that starts a game.
+void AnnounceTitleScreen(bool afterGameOver);
 
 // Says the board, the time left or the score and lives again when the
 // character is one of the keys above; true when it was.

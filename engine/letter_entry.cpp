@@ -34,6 +34,8 @@ void LeaveResult(HWND window) {
   GameState.bannerShown = 0;
   if (GameState.phase == Playing) {
     AdvanceToNextWord();
+  } else {
+    AnnounceTitleScreen(true);
   }
   InvalidateRect(window, nullptr, FALSE);
 }

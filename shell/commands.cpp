@@ -187,6 +187,7 @@ void OnAbort(HWND window) {
     GameState.quickRepaint = 0;
     GameState.bannerShown = 0;
     FullRepaint(window);
+    AnnounceTitleScreen(false);
   }
   if (GameState.phase == Playing) {
     RestartRowTimer(window);
@@ -221,6 +222,7 @@ void LeaveHighScores(HWND window) {
   GameState.quickRepaint = 0;
   GameState.bannerShown = 0;
   FullRepaint(window);
+  AnnounceTitleScreen(false);
 }
 
 // The help viewer could not be started: a box names the page's file, which

@@ -216,6 +216,8 @@ void OnFirstPaint(HWND window) {
   if (answer == IDYES) {
     StartNewGame(window);
     FullRepaint(window);
+  } else {
+    AnnounceTitleScreen(false);
   }
 }
 

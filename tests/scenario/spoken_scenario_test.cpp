@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/core/backend.h"
 #include "platform/include/speech.h"
 #include "platform/include/window.h"
+#include "store/options.h"
 #include "tests/support/game_session.h"
 #include "tests/support/named_case.h"
 
@@ -97,7 +99,7 @@ TEST(Speech, SettingsIsDescribedWithItsControlsGroupsAndFocus) {
   game.driver().Key(VK_SPACE);  // selects what is selected: nothing new to say
   EXPECT_EQ(
       SaidIn(game.NewEffects()),
-      (std::vector<std::string>{"say \"Cancel, button\"",
+      (std::vector<std::string>{"say \"Cancel, button, 2 of 2\"",
                                 "say \"Novice (25 seconds), radio button, 1 of 4, selected\"",
                                 "say \"Player (20 seconds), radio button, 2 of 4, selected\""}));
 }
@@ -129,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     Roles, SpokenDescriptionTest,
     ::testing::Values(SpokenCase{"Dialog", Node(Role::Dialog, u"About"), u"About, dialog"},
                       SpokenCase{"Button", Node(Role::Button, u"OK"), u"OK, button"},
+                      SpokenCase{"ButtonInPlace", Node(Role::Button, u"No", false, 2, 2),
+                                 u"No, button, 2 of 2"},
                       SpokenCase{"DisabledButton", Node(Role::Button, u"OK", false, 0, 0, false),
                                  u"OK, button, unavailable"},
                       SpokenCase{"CheckBoxOn", Node(Role::CheckBox, u"Easy keys", true),
@@ -199,6 +203,158 @@ TEST(Speech, MenusAreSaidAsTheyOpenAndMove) {
             (std::vector<std::string>{"say \"Options, menu. Scores, menu item, 1 of 5\"",
                                       "say \"Settings, menu item, 2 of 5\"",
                                       "say \"Sound, menu item, 3 of 5, checked\""}));
+}
+
+// What a listener hears as a box, dialog, menu or screen comes up: the title
+// once, each button's place among the answers, the size of a menu opened
+// with a tap, and the title screen with the key that starts a game.
+struct IntroCase : testing_support::NamedCase {
+  // What is said here is not checked; without it, what was said at the start is.
+  std::function<void(GameSession&)> before;
+  std::function<void(GameSession&)> action;
+  std::vector<std::string> said;
+};
+
+void Nothing(GameSession&) {}
+void AnswerNo(GameSession& game) { game.driver().Press(u"No"); }
+void StartAGame(GameSession& game) { game.StartFromWelcome(); }
+
+class IntroductionTest : public ::testing::TestWithParam<IntroCase> {};
+
+TEST_P(IntroductionTest, SaysWhatCameUpAndHowToGoOn) {
+  GameSession game(Listening());
+  if (GetParam().before) {
+    GetParam().before(game);
+    game.NewEffects();
+  }
+  GetParam().action(game);
+  EXPECT_EQ(SaidIn(game.NewEffects()), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Speech, IntroductionTest,
+    ::testing::Values(
+        IntroCase{"WelcomeBoxCountsItsAnswers",
+                  nullptr,
+                  Nothing,
+                  {"say \"Start Your Game, dialog. Tirvo - by the Tirvo project. "
+                   "tirvo.github.io. Bring your own words: see Help (F1). Check it out! Are you "
+                   "ready to Rumble? Yes, button, 1 of 2\""}},
+        IntroCase{"TabReachesTheOtherAnswer",
+                  Nothing,
+                  [](GameSession& game) { game.driver().Key(VK_TAB); },
+                  {"say \"No, button, 2 of 2\""}},
+        IntroCase{"AbortBoxFocusesNo",
+                  StartAGame,
+                  [](GameSession& game) { game.driver().ChooseMenuItem(u"Game", u"Abort"); },
+                  {"say \"Game, menu, 7 items.\"",
+                   "say \"Abort, dialog. Sure you wanna ABORT the game? No, button, 2 of 2\""}},
+        IntroCase{"LoneButtonHasNoPlace",
+                  StartAGame,
+                  [](GameSession& game) { game.driver().ChooseMenuItem(u"Game", u"About"); },
+                  {"say \"Game, menu, 7 items.\"",
+                   "say \"About, dialog. Finish the game first. OK, button\""}},
+        IntroCase{"SettingsSaysItsTitleOnce",
+                  AnswerNo,
+                  [](GameSession& game) { game.driver().ChooseMenuItem(u"Options", u"Settings"); },
+                  {"say \"Options, menu, 5 items.\"",
+                   "say \"Tirvo Settings, dialog. Play Level. Novice (25 seconds), radio button, "
+                   "1 of 4, selected. OK, button, 1 of 2\""}},
+        IntroCase{
+            "MoreOptionsSaysItsTitleOnce",
+            AnswerNo,
+            [](GameSession& game) { game.driver().ChooseMenuItem(u"Options", u"More Options..."); },
+            {"say \"Options, menu, 5 items.\"",
+             "say \"More Options, dialog. High-contrast marks, check box, not checked\""}},
+        IntroCase{"TitleScreenAfterNo",
+                  Nothing,
+                  AnswerNo,
+                  {"say \"Title screen, no game running. Alt+G, then Enter, starts a new "
+                   "game.\""}},
+        IntroCase{"TitleScreenAfterAbort",
+                  [](GameSession& game) {
+                    game.StartFromWelcome();
+                    game.driver().ChooseMenuItem(u"Game", u"Abort");
+                  },
+                  [](GameSession& game) { game.driver().Press(u"Yes"); },
+                  {"say \"Title screen, no game running. Alt+G, then Enter, starts a new "
+                   "game.\""}},
+        IntroCase{"TitleScreenAfterGameOver",
+                  [](GameSession& game) {
+                    game.StartFromWelcome();
+                    game.driver().Advance(3 * 25000);  // three rows run out: no life left
+                  },
+                  [](GameSession& game) { game.driver().Key(VK_RETURN); },
+                  {"say \"Title screen. The game is over, final score 0. Alt+G, then Enter, "
+                   "starts a new game.\""}},
+        IntroCase{"TitleScreenWithEasyKeys",
+                  [](GameSession& game) {
+                    game.driver().Call([] { PlayerOptions.on[OPTION_EASY_KEYS] = 1; });
+                    game.StartFromWelcome();
+                    game.driver().Advance(3 * 25000);
+                  },
+                  [](GameSession& game) { game.driver().Key(VK_RETURN); },
+                  {"say \"Title screen. The game is over, final score 0. Enter starts a new "
+                   "game.\""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The Statistics screen's figures, which the game draws, are said as it
+// opens and as its pages turn; 1, 2 and 3 say the figures, the chart and the
+// last game again, whichever control has the focus, and only there.
+TEST(Speech, StatisticsAreSaidAsTheScreenOpensAndOnRequest) {
+  const std::string noviceFigures =
+      "say \"Novice statistics. Games played: 1. Words found: 1 of 3, 33 percent. Best score "
+      "122, average 122.0. Word streak: 0, best 1. Average time left: 22.0 seconds. Rows timed "
+      "out: 0.\"";
+  GameSession game(Listening());
+  game.driver().SetLocalTime(platform::LocalDateTime{2026, 12, 17, 4, 10, 0, 0});
+  game.StartFromWelcome();
+  game.driver().Advance(3000);
+  game.driver().Type(u"apple");  // found on row 1 with 22 s left: 122 points
+  game.driver().Key(VK_RETURN);
+  for (int row = 1; row <= 5; ++row) {
+    game.driver().Type(u"zzzzz");  // missed
+  }
+  game.driver().Key(VK_RETURN);
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Game", u"Abort"));
+  game.driver().Press(u"Yes");
+  game.NewEffects();
+  ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"Statistics..."));
+  game.driver().Type(u"123");
+  EXPECT_EQ(SaidIn(game.NewEffects()),
+            (std::vector<std::string>{
+                "say \"Options, menu, 5 items.\"", "say \"Statistics, dialog. <, button, 1 of 4\"",
+                noviceFigures, noviceFigures,
+                "say \"Found on row 1: 1, row 2: 0, row 3: 0, row 4: 0, row 5: 0. Missed: 2. Last "
+                "game: row 1: 1, missed: 2.\"",
+                "say \"Last game: score 122, 1 of 3 words found.\""}));
+  // A page turned is said; before Novice come the day's runs.
+  game.driver().Key(VK_SPACE);
+  game.driver().Type(u"23");
+  EXPECT_EQ(SaidIn(game.NewEffects()),
+            (std::vector<std::string>{"say \"Daily statistics. Days played: 0. Daily streak: 0, "
+                                      "best 0. Best daily score: 0. Today, 2026-12-17: not "
+                                      "played yet.\"",
+                                      "say \"The daily page has no chart.\"",
+                                      "say \"No daily run yet.\""}));
+  game.driver().Key(VK_TAB);
+  game.driver().Key(VK_SPACE);
+  game.driver().Key(VK_SPACE);
+  game.driver().Type(u"2");
+  EXPECT_EQ(SaidIn(game.NewEffects()),
+            (std::vector<std::string>{"say \">, button, 2 of 4\"", noviceFigures,
+                                      "say \"Player statistics. No games played.\"",
+                                      "say \"No games played: the chart is empty.\""}));
+  // In a box over the screen the keys are the box's, and after it nobody's.
+  ASSERT_TRUE(game.driver().Press(u"Reset statistics"));
+  game.NewEffects();
+  game.driver().Type(u"1");
+  game.driver().Press(u"No");
+  game.driver().Key(VK_ESCAPE);
+  game.driver().Type(u"123");
+  for (const std::string& line : SaidIn(game.NewEffects())) {
+    EXPECT_EQ(line.find("statistics."), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // (boxes, dialogs and their controls, the menu bar and its popup), the
 // changes among them said as they happen, and the game's announcements handed
 // to the backend's speech.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ namespace platform {
 namespace {
 
 using Role = AccessibleNode::Role;
+
+// The nodes a dialog has beyond its windows: a box's text and the Done
+// button of the navigation bar, numbered after the dialog's own.
+constexpr std::uintptr_t kTextNodeOffset = 1;
+constexpr std::uintptr_t kDoneNodeOffset = 2;
 
 // A caption without the blanks around it (every box caption begins with one).
 std::u16string Trimmed(const std::u16string& text) {
@@ -92,7 +98,7 @@ void DescribeDialog(HWND dialog, std::vector<AccessibleNode>& nodes) {
     node.role = Role::StaticText;
     node.name = AsSentences(*text);
     node.parent = parent;
-    node.id = window.id + 1;
+    node.id = window.id + kTextNodeOffset;
     node.place = window.place;
     nodes.push_back(node);
   }
@@ -146,9 +152,47 @@ void DescribeDialog(HWND dialog, std::vector<AccessibleNode>& nodes) {
     done.name = u"Done";
     done.parent = parent;
     done.enabled = window.enabled;
-    done.id = window.id + 2;
+    done.id = window.id + kDoneNodeOffset;
     done.place = kNavigationBar;
     nodes.push_back(done);
+  }
+}
+
+// Whether two texts are the same words: a title and a text that repeats it
+// ("Tirvo Settings" and "Tirvo Settings."), whatever the case.
+bool SameWords(const std::u16string& a, const std::u16string& b) {
+  auto bare = [](const std::u16string& text) {
+    std::u16string words = Trimmed(text);
+    while (!words.empty() && EndsASentence(words.back())) {
+      words.pop_back();
+    }
+    for (char16_t& c : words) {
+      c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    }
+    return words;
+  };
+  return !a.empty() && bare(a) == bare(b);
+}
+
+// For speech, the buttons of the window in front get their place among its
+// own buttons ("Yes, button, 1 of 2"), so that a listener knows how many
+// answers there are; the Done button of the navigation bar, which no key
+// reaches, is left out. A lone button has no place.
+void GiveButtonsTheirPlaces(std::vector<AccessibleNode>& nodes, int front) {
+  const std::uintptr_t done = nodes[static_cast<std::size_t>(front)].id + kDoneNodeOffset;
+  auto counts = [&](const AccessibleNode& node) {
+    return node.parent == front && node.role == Role::Button && node.id != done;
+  };
+  const int count = static_cast<int>(std::count_if(nodes.begin(), nodes.end(), counts));
+  if (count < 2) {
+    return;
+  }
+  int position = 0;
+  for (AccessibleNode& node : nodes) {
+    if (counts(node)) {
+      node.position = ++position;
+      node.groupSize = count;
+    }
   }
 }
 
@@ -193,6 +237,7 @@ std::u16string SpokenDescription(const AccessibleNode& node) {
       break;
     case Role::Button:
       add(u"button");
+      place();
       break;
     case Role::CheckBox:
       add(u"check box");
@@ -230,7 +275,7 @@ void AnnounceWindowChanges() {
     return;
   }
   System& sys = Sys();
-  const std::vector<AccessibleNode> nodes = DescribeWindows();
+  std::vector<AccessibleNode> nodes = DescribeWindows();
   // The window in front: the open menu, else the dialog that takes input.
   int front = -1;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -240,18 +285,26 @@ void AnnounceWindowChanges() {
       front = static_cast<int>(i);
     }
   }
+  if (front >= 0) {
+    GiveButtonsTheirPlaces(nodes, front);
+  }
   std::u16string focus;
   std::u16string texts;
+  int items = 0;
   for (const AccessibleNode& node : nodes) {
     if (front < 0 || node.parent != front) {
       continue;
     }
+    items += node.role == Role::MenuItem ? 1 : 0;
     if (node.focused && focus.empty()) {
       focus = SpokenDescription(node);
     }
-    // What the dialog says on its face, and the choice of each radio group.
+    // What the dialog says on its face (its title once: not again where a
+    // text repeats it), and the choice of each radio group.
     const bool chosen = node.role == Role::RadioButton && node.checked && !node.focused;
-    if (node.role == Role::StaticText || chosen) {
+    const bool title = node.role == Role::StaticText &&
+                       SameWords(node.name, nodes[static_cast<std::size_t>(front)].name);
+    if ((node.role == Role::StaticText && !title) || chosen) {
       texts += (texts.empty() ? u"" : u" ") + (chosen ? SpokenDescription(node) : node.name);
       if (!EndsASentence(texts.back())) {
         texts += u'.';
@@ -262,7 +315,13 @@ void AnnounceWindowChanges() {
       front < 0 ? nullptr : reinterpret_cast<HWND>(nodes[static_cast<std::size_t>(front)].id);
   if (window != sys.spokenWindow) {
     if (window != nullptr) {
-      std::u16string intro = SpokenDescription(nodes[static_cast<std::size_t>(front)]) + u".";
+      const AccessibleNode& shown = nodes[static_cast<std::size_t>(front)];
+      std::u16string intro = SpokenDescription(shown);
+      if (shown.role == Role::Menu && focus.empty()) {
+        // Opened with a tap: no item is highlighted yet, so its size is said.
+        intro += FromUtf8(", " + std::to_string(items) + (items == 1 ? " item" : " items"));
+      }
+      intro += u".";
       if (!texts.empty()) {
         intro += u" " + texts;
       }

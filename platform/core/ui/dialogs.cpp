@@ -318,6 +318,9 @@ INT_PTR RunDialog(const DialogRun& run) {
       }
     }
     RefreshInputPanel();
+    // A listener hears the dialog as it opens, before anything it says of
+    // itself once its loop runs.
+    AnnounceWindowChanges();
     // Keys for the dialog are its own (the caller's first, then Tab, arrows,
     // Space, Enter, Escape); everything else is dispatched.
     RunModalLoop([&] { return state->ended || Live(dialog) == nullptr; },
