@@ -176,8 +176,8 @@ bool SameWords(const std::u16string& a, const std::u16string& b) {
 
 // For speech, the buttons of the window in front get their place among its
 // own buttons ("Yes, button, 1 of 2"), so that a listener knows how many
-// answers there are; the Done button of the navigation bar, which no key
-// reaches, is left out. A lone button has no place.
+// answers there are; the Done button of the navigation bar, which Tab does
+// not reach, is left out. A lone button has no place.
 void GiveButtonsTheirPlaces(std::vector<AccessibleNode>& nodes, int front) {
   const std::uintptr_t done = nodes[static_cast<std::size_t>(front)].id + kDoneNodeOffset;
   auto counts = [&](const AccessibleNode& node) {
