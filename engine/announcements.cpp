@@ -61,6 +61,10 @@ bool AppendMarked(LPWSTR buffer, int size, int row, CellMark mark) {
 
 void SayPolitely(LPCWSTR text) { AnnounceW(text, ANNOUNCE_POLITE); }
 
+// The keys that start a new game from a screen between games: the Game menu
+// opens with New highlighted.
+constexpr LPCWSTR NEW_GAME_KEYS = u" Alt+G, then Enter, starts a new game.";
+
 }  // namespace
 
 void RowSummary(int row, LPWSTR buffer, int size) {
@@ -192,21 +196,24 @@ void AnnounceHighScores() {
     wsprintfW(part, u" %s %d.", LEVEL_NAMES[level], GameState.highScores[level]);
     AppendSpoken(text, SPOKEN_TEXT_SIZE, part);
   }
+  // With easy keys Enter leaves them for the title screen; else only a new
+  // game (or Abort) does.
+  AppendSpoken(text, SPOKEN_TEXT_SIZE,
+               OptionOn(OPTION_EASY_KEYS) ? u" Enter leaves them." : NEW_GAME_KEYS);
   SayPolitely(text);
 }
 
 void AnnounceTitleScreen(bool afterGameOver) {
   WCHAR text[SPOKEN_TEXT_SIZE];
   if (afterGameOver) {
-    wsprintfW(text, u"Title screen. The game is over, final score %d. ", GameState.score);
+    wsprintfW(text, u"Title screen. The game is over, final score %d.", GameState.score);
   } else {
-    lstrcpyW(text, u"Title screen, no game running. ");
+    lstrcpyW(text, u"Title screen, no game running.");
   }
   // With easy keys Enter starts a game from here; else the Game menu opens
   // on New.
   AppendSpoken(text, SPOKEN_TEXT_SIZE,
-               OptionOn(OPTION_EASY_KEYS) ? u"Enter starts a new game."
-                                          : u"Alt+G, then Enter, starts a new game.");
+               OptionOn(OPTION_EASY_KEYS) ? u" Enter starts a new game." : NEW_GAME_KEYS);
   SayPolitely(text);
 }
 

@@ -287,6 +287,20 @@ INSTANTIATE_TEST_SUITE_P(
                   [](GameSession& game) { game.driver().Key(VK_RETURN); },
                   {"say \"Title screen. The game is over, final score 0. Alt+G, then Enter, "
                    "starts a new game.\""}},
+        IntroCase{"HighScoresSayHowToGoOn",
+                  AnswerNo,
+                  [](GameSession& game) { game.driver().ChooseMenuItem(u"Options", u"Scores"); },
+                  {"say \"Options, menu, 5 items.\"",
+                   "say \"High scores. Novice 0. Player 0. Pro 0. Expert 0. Alt+G, then Enter, "
+                   "starts a new game.\""}},
+        IntroCase{"HighScoresLeftWithEasyKeys",
+                  [](GameSession& game) {
+                    game.driver().Call([] { PlayerOptions.on[OPTION_EASY_KEYS] = 1; });
+                    AnswerNo(game);
+                    game.driver().ChooseMenuItem(u"Options", u"Scores");
+                  },
+                  [](GameSession& game) { game.driver().Key(VK_RETURN); },
+                  {"say \"Title screen, no game running. Enter starts a new game.\""}},
         IntroCase{"TitleScreenWithEasyKeys",
                   [](GameSession& game) {
                     game.driver().Call([] { PlayerOptions.on[OPTION_EASY_KEYS] = 1; });
