@@ -220,6 +220,12 @@ std::vector<AccessibleNode> DescribeWindows() {
 
 std::u16string SpokenDescription(const AccessibleNode& node) {
   std::u16string text = node.name;
+  // The dots of "Statistics..." only say that a dialog follows, which is
+  // said as it opens.
+  if ((node.role == Role::MenuItem || node.role == Role::Button) && text.size() > 3 &&
+      text.compare(text.size() - 3, 3, u"...") == 0) {
+    text.resize(text.size() - 3);
+  }
   auto add = [&text](const std::u16string& part) {
     if (!text.empty()) {
       text += u", ";
