@@ -61,6 +61,8 @@ bool AppendMarked(LPWSTR buffer, int size, int row, CellMark mark) {
 
 void SayPolitely(LPCWSTR text) { AnnounceW(text, ANNOUNCE_POLITE); }
 
+const LPCWSTR LEVEL_NAMES[LEVEL_COUNT] = {u"Novice", u"Player", u"Pro", u"Expert"};
+
 // The keys that start a new game from a screen between games: the Game menu
 // opens with New highlighted.
 constexpr LPCWSTR NEW_GAME_KEYS = u" Alt+G, then Enter, starts a new game.";
@@ -188,7 +190,6 @@ void AnnounceClockWarning() {
 }
 
 void AnnounceHighScores() {
-  static const LPCWSTR LEVEL_NAMES[LEVEL_COUNT] = {u"Novice", u"Player", u"Pro", u"Expert"};
   WCHAR text[SPOKEN_TEXT_SIZE];
   lstrcpyW(text, u"High scores.");
   for (int level = 0; level < LEVEL_COUNT; ++level) {
@@ -200,6 +201,16 @@ void AnnounceHighScores() {
   // game (or Abort) does.
   AppendSpoken(text, SPOKEN_TEXT_SIZE,
                OptionOn(OPTION_EASY_KEYS) ? u" Enter leaves them." : NEW_GAME_KEYS);
+  SayPolitely(text);
+}
+
+void AnnounceLevel() {
+  if (GameState.level < Novice || GameState.level > Expert) {
+    return;
+  }
+  WCHAR text[SPOKEN_PART_SIZE];
+  wsprintfW(text, u"Level: %s, %d seconds a row.", LEVEL_NAMES[GameState.level - Novice],
+            GameState.rowTimeLimit);
   SayPolitely(text);
 }
 

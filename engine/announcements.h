@@ -38,6 +38,8 @@ void AnnounceErased(WCHAR letter);
 void AnnounceClockWarning();
 // The high-score screen.
 void AnnounceHighScores();
+// The level chosen in Settings, with its row time.
+void AnnounceLevel();
 // The title screen (the picture alone, no game running) as it comes back:
 // after a game over with its final score, and the key that starts a game.
 void AnnounceTitleScreen(bool afterGameOver);

@@ -92,6 +92,7 @@ void OnSettings(HWND window) {
     RunDialog(window, DLG_SETTINGS, SettingsDlgProc);
     if (GameState.settingsAccepted) {
       SaveSettings(window);
+      AnnounceLevel();
     }
   } else {
     RefuseHoldingTheClock(window, u"Finish the game first");

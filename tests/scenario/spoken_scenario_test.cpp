@@ -263,6 +263,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {"say \"Options, menu, 5 items.\"",
                    "say \"Tirvo Settings, dialog. Play Level. Novice (25 seconds), radio button, "
                    "1 of 4, selected. OK, button, 1 of 2\""}},
+        IntroCase{"SettingsTakenSayTheLevel",
+                  [](GameSession& game) {
+                    AnswerNo(game);
+                    game.driver().ChooseMenuItem(u"Options", u"Settings");
+                  },
+                  [](GameSession& game) {
+                    game.driver().Select(u"Pro (15 seconds)");
+                    game.driver().Press(u"OK");
+                  },
+                  {"say \"Pro (15 seconds), radio button, 3 of 4, selected\"",
+                   "say \"Level: Pro, 15 seconds a row.\""}},
+        IntroCase{"SettingsCancelledSayNothingMore",
+                  [](GameSession& game) {
+                    AnswerNo(game);
+                    game.driver().ChooseMenuItem(u"Options", u"Settings");
+                  },
+                  [](GameSession& game) { game.driver().Press(u"Cancel"); },
+                  {}},
         IntroCase{
             "MoreOptionsSaysItsTitleOnce",
             AnswerNo,
