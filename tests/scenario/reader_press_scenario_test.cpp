@@ -131,7 +131,8 @@ TEST(ReaderPress, WhatTakesNoPressIsLeftAsItIs) {
   ASSERT_FALSE(AnyDialog(game));
   const platform::Surface closed = game.driver().Screen();
   game.driver().Activate(no->id);
-  EXPECT_EQ(game.driver().Screen().pixels, closed.pixels) << "a press of a gone button did something";
+  EXPECT_EQ(game.driver().Screen().pixels, closed.pixels)
+      << "a press of a gone button did something";
 }
 
 }  // namespace

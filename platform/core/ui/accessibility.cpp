@@ -230,8 +230,7 @@ std::optional<POINT> PressPoint(std::uintptr_t node) {
       continue;
     }
     const bool pressable = described.role == Role::Button || described.role == Role::CheckBox ||
-                           described.role == Role::RadioButton ||
-                           described.role == Role::MenuItem;
+                           described.role == Role::RadioButton || described.role == Role::MenuItem;
     if (!pressable || !described.enabled || IsEmpty(described.place)) {
       return std::nullopt;
     }
