@@ -39,6 +39,9 @@ struct InputEvent {
     Expose,        // the desktop needs the picture again
     FocusLost,     // the desktop window lost the keyboard focus or was minimised
     FocusGained,   // the desktop window has the keyboard focus again
+    Activate,      // the player's screen reader pressed the control `node` of
+                   // the platform's windows (an AccessibleNode's id): as a tap
+                   // on its middle
   };
   Type type = Type::Key;
   WORD virtualKey = 0;
@@ -49,6 +52,7 @@ struct InputEvent {
   bool repeat = false;  // a key press that the key's auto-repeat made, not the player
   int x = 0;
   int y = 0;
+  std::uintptr_t node = 0;
 };
 
 // Milliseconds since the machine started, from the monotonic boot clock (it
@@ -268,29 +272,6 @@ class Clipboard {
   virtual bool SetText(const std::u16string& text) = 0;
 };
 
-// What a player who listens is told: the game's announcements and the
-// platform's description of its own windows, each as a short text to say.
-enum class Urgency {
-  Polite,  // after what is being said now
-  Urgent,  // at once, cutting off what is being said
-};
-enum class SpeechSource {
-  Game,     // the game's own announcement (AnnounceW)
-  Windows,  // the platform describing its windows: a box or dialog that
-            // opened, the control with the focus, a menu and its item
-};
-class Speech {
- public:
-  virtual ~Speech() = default;
-  // Says a text, or queues it; never waits for it to be said.
-  virtual void Announce(const std::u16string& text, Urgency urgency, SpeechSource source) = 0;
-  // Whether anyone listens now: when nobody does, the core spares the work
-  // of describing its windows.
-  virtual bool Listening() { return true; }
-  // The player's own choice to hear the game (SetSpeechWanted).
-  virtual void SetWanted(bool) {}
-};
-
 // The platform's own windows as a player who listens meets them (the
 // game's main window is the game's to describe): boxes and dialogs with
 // their controls, the menu bar, and its popup while one is open.
@@ -307,6 +288,36 @@ struct AccessibleNode {
   std::uintptr_t id = 0;  // the same for the same control while its window is open
   RECT place{};           // where it stands, in device pixels
 };
+
+// What a player who listens is told: the game's announcements and the
+// platform's description of its own windows, each as a short text to say.
+enum class Urgency {
+  Polite,  // after what is being said now
+  Urgent,  // at once, cutting off what is being said
+};
+enum class SpeechSource {
+  Game,     // the game's own announcement (AnnounceW)
+  Echo,     // the echo of a key the player pressed (AnnounceW's ANNOUNCE_ECHO)
+  Windows,  // the platform describing its windows: a box or dialog that
+            // opened, the control with the focus, a menu and its item
+};
+class Speech {
+ public:
+  virtual ~Speech() = default;
+  // Says a text, or queues it; never waits for it to be said.
+  virtual void Announce(const std::u16string& text, Urgency urgency, SpeechSource source) = 0;
+  // Whether anyone listens now: when nobody does, the core spares the work
+  // of describing its windows.
+  virtual bool Listening() { return true; }
+  // The player's own choice to hear the game (SetSpeechWanted).
+  virtual void SetWanted(bool) {}
+  // The platform's windows as they stand (DescribeWindows), before each wait
+  // for input while anyone listens: for a backend that shows them to the
+  // player's screen reader as controls of its own, which press them back
+  // with InputEvent::Type::Activate.
+  virtual void ShowWindows(const std::vector<AccessibleNode>&) {}
+};
+
 // The windows open now, a window before its parts, bottom window first.
 std::vector<AccessibleNode> DescribeWindows();
 // A node as a screen reader says it: "Novice, radio button, 1 of 4, selected".

@@ -172,6 +172,9 @@ struct System {
   RECT screenDamage{0, 0, kScreenWidth, kScreenHeight};
   // The window that the stylus went down on: it gets the stylus coming up.
   HWND captureWindow = nullptr;
+  // The stylus coming up of a control pressed by the player's screen reader
+  // (a tap of the loop's own), taken before the backend's next input.
+  std::optional<InputEvent> pressLift;
   // The navigation bar: the Done button held down, and the bar as last drawn.
   NavigationBarState navigationBar;
   // The popup of a menu bar open now (there is at most one), for a tap on

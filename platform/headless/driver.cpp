@@ -402,6 +402,20 @@ bool Driver::ChooseMenuItem(const std::u16string& popup, const std::u16string& i
 
 bool Driver::Select(const std::u16string& label) { return Press(label); }
 
+std::vector<platform::AccessibleNode> Driver::Windows() {
+  // Read on the program's thread: a check box is asked for its state.
+  std::vector<platform::AccessibleNode> nodes;
+  Call([&nodes] { nodes = platform::DescribeWindows(); });
+  return nodes;
+}
+
+void Driver::Activate(std::uintptr_t node) {
+  platform::InputEvent press;
+  press.type = platform::InputEvent::Type::Activate;
+  press.node = node;
+  Feed({press});
+}
+
 void Driver::RequestClose() {
   platform::InputEvent close;
   close.type = platform::InputEvent::Type::CloseRequest;

@@ -79,6 +79,10 @@ class Driver {
   bool ChooseMenuItem(const std::u16string& popup, const std::u16string& item);
   // Clicks the radio button so labelled in the open dialog.
   bool Select(const std::u16string& label);
+  // The platform's windows as a screen reader is shown them, and a press of
+  // one of their controls by its id, as the screen reader makes it.
+  std::vector<platform::AccessibleNode> Windows();
+  void Activate(std::uintptr_t node);
   // Asks the desktop window to close.
   void RequestClose();
   // The session ends the game (SIGTERM on the desktop).

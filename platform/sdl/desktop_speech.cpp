@@ -93,13 +93,13 @@ struct Spoken {
 
 // The speech service's priority of a text: an urgent one is important (it
 // interrupts); the game's own texts are messages (said in turn, never
-// dropped by the service); a window's description is text (a newer one
-// replaces it, as the focus moves on).
+// dropped by the service); a window's description and a key's echo are
+// text (a newer one replaces it, as the focus moves on).
 SPDPriority PriorityOf(platform::Urgency urgency, platform::SpeechSource source) {
   if (urgency == platform::Urgency::Urgent) {
     return SPD_IMPORTANT;
   }
-  return source == platform::SpeechSource::Windows ? SPD_TEXT : SPD_MESSAGE;
+  return source == platform::SpeechSource::Game ? SPD_MESSAGE : SPD_TEXT;
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ void DescribeDialog(HWND dialog, std::vector<AccessibleNode>& nodes) {
     done.parent = parent;
     done.enabled = window.enabled;
     done.id = window.id + kDoneNodeOffset;
-    done.place = kNavigationBar;
+    done.place = DoneButtonPlace();
     nodes.push_back(done);
   }
 }
@@ -275,6 +275,22 @@ std::u16string SpokenDescription(const AccessibleNode& node) {
   return text;
 }
 
+std::optional<POINT> PressPoint(std::uintptr_t node) {
+  for (const AccessibleNode& described : DescribeWindows()) {
+    if (described.id != node) {
+      continue;
+    }
+    const bool pressable = described.role == Role::Button || described.role == Role::CheckBox ||
+                           described.role == Role::RadioButton || described.role == Role::MenuItem;
+    if (!pressable || !described.enabled || IsEmpty(described.place)) {
+      return std::nullopt;
+    }
+    return POINT{(described.place.left + described.place.right) / 2,
+                 (described.place.top + described.place.bottom) / 2};
+  }
+  return std::nullopt;
+}
+
 void AnnounceWindowChanges() {
   Speech* speech = CurrentBackend().speech;
   if (speech == nullptr || !speech->Listening()) {
@@ -282,6 +298,7 @@ void AnnounceWindowChanges() {
   }
   System& sys = Sys();
   std::vector<AccessibleNode> nodes = DescribeWindows();
+  speech->ShowWindows(nodes);
   // The window in front: the open menu, else the dialog that takes input.
   int front = -1;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -355,7 +372,7 @@ BOOL AnnounceW(LPCWSTR text, UINT flags) {
   platform::Say(
       platform::ToU16(text),
       flags == ANNOUNCE_URGENT ? platform::Urgency::Urgent : platform::Urgency::Polite,
-      flags == ANNOUNCE_ECHO ? platform::SpeechSource::Windows : platform::SpeechSource::Game);
+      flags == ANNOUNCE_ECHO ? platform::SpeechSource::Echo : platform::SpeechSource::Game);
   return TRUE;
 }
 

@@ -117,6 +117,21 @@ bool MessageFromInput(const platform::InputEvent& input, MSG* message) {
     case Type::Expose:
       platform::MarkScreenDirty();
       return false;
+    case Type::Activate: {
+      // The player's screen reader pressed a control: a tap on its middle,
+      // the stylus lifted at the loop's next turn.
+      const std::optional<POINT> at = platform::PressPoint(input.node);
+      if (!at) {
+        return false;
+      }
+      platform::InputEvent tap;
+      tap.type = Type::PointerUp;
+      tap.x = at->x;
+      tap.y = at->y;
+      sys.pressLift = tap;
+      tap.type = Type::PointerDown;
+      return MessageFromInput(tap, message);
+    }
     case Type::FocusLost:
     case Type::FocusGained: {
       const bool here = input.type == Type::FocusGained;
@@ -282,6 +297,14 @@ BOOL GetMessageW(MSG* message, HWND, UINT, UINT) {
       return FALSE;
     }
     platform::InputEvent input;
+    if (sys.pressLift) {
+      input = *sys.pressLift;
+      sys.pressLift.reset();
+      if (MessageFromInput(input, message)) {
+        return TRUE;
+      }
+      continue;
+    }
     if (events != nullptr && events->PollInput(input)) {
       if (MessageFromInput(input, message)) {
         return TRUE;

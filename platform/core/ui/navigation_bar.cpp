@@ -119,6 +119,11 @@ void TapNavigationBar(int x, int y, bool down) {
   PostMessageW(nullptr, WM_NULL, 0, 0);
 }
 
+RECT DoneButtonPlace() {
+  return RECT{kDoneButton.left, kNavigationBar.top + kDoneButton.top, kDoneButton.right,
+              kNavigationBar.top + kDoneButton.bottom};
+}
+
 std::optional<POINT> DoneButtonCentre() {
   if (!WantsDoneButton(ActiveTopLevel())) {
     return std::nullopt;

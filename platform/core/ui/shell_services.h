@@ -50,6 +50,8 @@ void DrawNavigationBar(Surface& screen, const RECT& area);
 void TapNavigationBar(int x, int y, bool down);
 // Whether the window shows the Done button in the navigation bar while active.
 bool WantsDoneButton(HWND window);
+// Where the Done button stands on the device screen, while it is shown.
+RECT DoneButtonPlace();
 
 // menu_bar.cpp
 // Opens the popup of the owner's menu bar whose label begins with the letter.
@@ -120,6 +122,10 @@ std::optional<std::u16string> MessageBoxText(HWND box);
 // that has the focus, or the focus that moved, or a control whose state
 // changed. The loop calls it before each wait.
 void AnnounceWindowChanges();
+// Where a tap presses the control `node` of the windows described now (an
+// AccessibleNode's id): the middle of a button, check box, radio button or
+// menu item that takes input; nothing for any other node, or one gone.
+std::optional<POINT> PressPoint(std::uintptr_t node);
 
 // input_panel.cpp
 // Shows or hides the input panel as the active window now wants.
