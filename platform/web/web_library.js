@@ -784,16 +784,28 @@ mergeInto(LibraryManager.library, {
   },
 
   // Each text in a new paragraph in place of the last, so that the same
-  // text said twice is spoken twice.
+  // text said twice is spoken twice; texts said in one turn of the page
+  // (a time-out and the next row) are added to each other, so that the
+  // screen reader hears them all, but for the echo of a key, which a text
+  // of the game's own replaces. `source`: 0 the game, 1 an echo, 2 the
+  // platform's windows.
   tirvo_say__deps: ['$TIRVO'],
-  tirvo_say: function(text, urgent, windows) {
+  tirvo_say: function(text, urgent, source) {
     // The screen reader says the mirrored window and control with the focus itself.
-    if (windows && TIRVO.inMirror()) return;
+    if (source === 2 && TIRVO.inMirror()) return;
     var region = document.getElementById(urgent ? 'said-urgent' : 'said');
     if (!region) return;
     var line = document.createElement('p');
     line.textContent = UTF8ToString(text);
+    if (source === 1) line.className = 'echo';
+    if (region.dataset.turn) {
+      if (source !== 1) region.querySelectorAll('.echo').forEach(function(echo) { echo.remove(); });
+      region.appendChild(line);
+      return;
+    }
     region.replaceChildren(line);
+    region.dataset.turn = '1';
+    setTimeout(function() { delete region.dataset.turn; }, 0);
   },
 
   tirvo_mirror__deps: ['$TIRVO'],

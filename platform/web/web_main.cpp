@@ -47,10 +47,11 @@ void tirvo_release_storage();
 // Whether the page was opened at its "#daily" link.
 int tirvo_daily_asked();
 // Puts a text the game says into the page's live region for screen readers:
-// the polite one, or the urgent one (role alert). `windows` 1: a description
+// the polite one, or the urgent one (role alert). `source`: 0 the game's own
+// text, 1 a key's echo (the game's next text replaces it), 2 a description
 // of the platform's windows, which the page leaves out while its mirror of
 // them has the focus (the screen reader says the focused control itself).
-void tirvo_say(const char* text, int urgent, int windows);
+void tirvo_say(const char* text, int urgent, int source);
 // The platform's windows as JSON (see MirrorOf), for the page to mirror as
 // controls of its own that the screen reader finds and presses.
 void tirvo_mirror(const char* json);
@@ -494,8 +495,19 @@ class PageSpeech : public platform::Speech {
  public:
   void Announce(const std::u16string& text, platform::Urgency urgency,
                 platform::SpeechSource source) override {
-    tirvo_say(platform::ToUtf8(text).c_str(), urgency == platform::Urgency::Urgent ? 1 : 0,
-              source == platform::SpeechSource::Windows ? 1 : 0);
+    int kind = 0;
+    switch (source) {
+      case platform::SpeechSource::Game:
+        kind = 0;
+        break;
+      case platform::SpeechSource::Echo:
+        kind = 1;
+        break;
+      case platform::SpeechSource::Windows:
+        kind = 2;
+        break;
+    }
+    tirvo_say(platform::ToUtf8(text).c_str(), urgency == platform::Urgency::Urgent ? 1 : 0, kind);
   }
   // The page hears of the windows only when they changed.
   void ShowWindows(const std::vector<platform::AccessibleNode>& nodes) override {

@@ -704,6 +704,12 @@ await check('the game\'s boxes, dialogs and menus are controls in the accessibil
     await settled(pageOf);
     assert.ok((await tree()).some((node) => /^Row 1: /.test(node.name)), 'no row summary in the tree');
     assert.deepEqual(await axeViolations(pageOf), [], 'during play');
+    // A time-out and the next row, said in the same turn: the live region holds both.
+    await pageOf.clock.install();
+    await pageOf.keyboard.press('2');  // a wait on the page's clock from now on
+    await pageOf.clock.runFor(30000);
+    assert.deepEqual(await pageOf.locator('#said p').allInnerTexts(),
+                     ['Time is up. 2 lives left.', 'Row 2: nothing typed.']);
   } finally {
     await tab.close();
   }
