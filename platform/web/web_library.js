@@ -28,6 +28,8 @@ mergeInto(LibraryManager.library, {
     letGo: null,      // lets the other tabs' saves have the folder again
     frames: 0,
     pendingKeyTime: -1,
+    mirrored: {},     // the page's control of each mirrored node of the game's windows, by id
+    mirrorFocus: null,  // the mirrored control that has the game's focus, in the window in front
 
     // The keys without a character that the game reads (DOM key names);
     // what each key means is the game's to work out (web_main.cpp).
@@ -104,6 +106,13 @@ mergeInto(LibraryManager.library, {
       canvas.style.height = (h / ratio) + 'px';
       canvas.style.left = (left / ratio) + 'px';
       canvas.style.top = (top / ratio) + 'px';
+      var mirror = document.getElementById('mirror');
+      if (mirror) {
+        mirror.style.width = canvas.style.width;
+        mirror.style.height = canvas.style.height;
+        mirror.style.left = canvas.style.left;
+        mirror.style.top = canvas.style.top;
+      }
       TIRVO.factor = factor;
       Module['tirvoScale'] = factor;
       Module['tirvoLaidOutAt'] = ratio;
@@ -377,6 +386,117 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // Whether the focus is in the mirror of the game's windows.
+    inMirror: function() {
+      var mirror = document.getElementById('mirror');
+      return !!(mirror && document.activeElement && mirror.contains(document.activeElement));
+    },
+
+    // The game's boxes, dialogs, menu bar and open menu (web_main.cpp's
+    // MirrorOf) as the page's own controls, each over the one the game
+    // draws: the screen reader finds them, says them, and presses them,
+    // which presses the game's control. The focus follows the game's: into
+    // the window in front as it opens, from control to control as the keys
+    // move it, and back to the screen when the window closes.
+    mirror: function(nodes) {
+      var root = document.getElementById('mirror');
+      if (!root) return;
+      var hadFocus = TIRVO.inMirror();
+      var roles = { dialog: 'dialog', button: 'button', checkbox: 'checkbox', radio: 'radio',
+                    menubar: 'menubar', menu: 'menu', menuitem: 'menuitem' };
+      // The window in front: the open menu, else the dialog that takes input.
+      var front = -1;
+      nodes.forEach(function(node, i) {
+        if (node.parent < 0 && (node.role === 'menu' || (node.role === 'dialog' && node.enabled))) front = i;
+      });
+      var made = {}, elements = [], target = null;
+      nodes.forEach(function(node, i) {
+        var role = node.role === 'menuitem' && node.checked ? 'menuitemcheckbox' : roles[node.role];
+        var key = String(node.id);
+        var element = TIRVO.mirrored[key];
+        if (!element || element.dataset.role !== node.role + (role || '')) {
+          element = document.createElement(node.role === 'text' ? 'p' : 'div');
+          element.dataset.node = key;
+          element.dataset.role = node.role + (role || '');
+          element.id = 'mirror-' + key;
+          if (role) element.setAttribute('role', role);
+          if (node.parent >= 0 && role) element.tabIndex = -1;
+        }
+        made[key] = element;
+        elements.push(element);
+        if (element.textContent !== node.name && node.role !== 'dialog' && node.role !== 'menu' &&
+            node.role !== 'menubar') {
+          element.textContent = node.name;
+        }
+        var set = function(name, value) {
+          if (value === null) element.removeAttribute(name);
+          else if (element.getAttribute(name) !== value) element.setAttribute(name, value);
+        };
+        if (node.role === 'dialog' || node.role === 'menu' || node.role === 'menubar') {
+          set('aria-label', node.name || 'Tirvo');
+          element.tabIndex = -1;
+        }
+        set('aria-modal', node.role === 'dialog' && i === front ? 'true' : null);
+        set('aria-checked', role === 'checkbox' || role === 'radio' || role === 'menuitemcheckbox'
+                            ? String(node.checked) : null);
+        set('aria-disabled', node.parent >= 0 && role && !node.enabled ? 'true' : null);
+        set('aria-posinset', node.size > 0 ? String(node.position) : null);
+        set('aria-setsize', node.size > 0 ? String(node.size) : null);
+        var opens = node.role === 'menuitem' && node.parent >= 0 && nodes[node.parent].role === 'menubar';
+        set('aria-haspopup', opens ? 'menu' : null);
+        set('aria-expanded', opens ? String(node.focused) : null);
+        // A dialog under a box takes no input: the screen reader leaves it.
+        element.inert = node.role === 'dialog' && !node.enabled;
+        // Where it stands: a window on the screen, a part within its window.
+        var box = node.place, width = TIRVO.width, height = TIRVO.height;
+        if (node.parent >= 0) {
+          var within = nodes[node.parent].place;
+          box = [box[0] - within[0], box[1] - within[1], box[2] - within[0], box[3] - within[1]];
+          width = Math.max(1, within[2] - within[0]);
+          height = Math.max(1, within[3] - within[1]);
+        }
+        element.style.left = (box[0] * 100 / width) + '%';
+        element.style.top = (box[1] * 100 / height) + '%';
+        element.style.width = ((box[2] - box[0]) * 100 / width) + '%';
+        element.style.height = ((box[3] - box[1]) * 100 / height) + '%';
+        if (front >= 0 && (i === front ? !target : node.parent === front && node.focused)) target = element;
+      });
+      // In the game's order, a window's parts within it; moved only when out of place.
+      var place = function(parent, children) {
+        children.forEach(function(child, k) {
+          if (parent.children[k] !== child) parent.insertBefore(child, parent.children[k] || null);
+        });
+        while (parent.children.length > children.length) parent.lastElementChild.remove();
+      };
+      place(root, elements.filter(function(element, i) { return nodes[i].parent < 0; }));
+      nodes.forEach(function(node, i) {
+        if (node.parent >= 0 || node.role === 'text') return;
+        var parts = elements.filter(function(element, k) { return nodes[k].parent === i; });
+        place(elements[i], parts);
+        // A dialog is described by what it says.
+        var texts = parts.filter(function(element, k) { return element.tagName === 'P'; });
+        if (node.role === 'dialog') {
+          var said = texts.map(function(element) { return element.id; }).join(' ');
+          if (said) elements[i].setAttribute('aria-describedby', said);
+          else elements[i].removeAttribute('aria-describedby');
+        }
+      });
+      TIRVO.mirrored = made;
+      TIRVO.mirrorFocus = target;
+      // The focus is the game's while it is on the screen or in the mirror
+      // (or was, and its control went): never taken from the page's own controls.
+      var active = document.activeElement;
+      var ours = hadFocus || !active || active === document.body || active === TIRVO.canvas ||
+                 root.contains(active);
+      var ask = document.getElementById('ask');
+      if (!ours || (ask && ask.open) || document.body.classList.contains('ended')) return;
+      if (target) {
+        if (active !== target) target.focus({ preventScroll: true });
+      } else if (hadFocus || root.contains(active)) {
+        TIRVO.canvas.focus({ preventScroll: true });
+      }
+    },
+
     // Whether the keys are the page's, not the game's: while the page asks
     // a question, and while one of its controls has the focus from the
     // keyboard (a button clicked with the mouse gives the keys back to the
@@ -386,6 +506,7 @@ mergeInto(LibraryManager.library, {
       if (ask && ask.open) return true;
       var focus = document.activeElement;
       if (!focus || focus === document.body || focus === TIRVO.canvas) return false;
+      if (TIRVO.inMirror()) return false;
       try {
         return focus.matches(':focus-visible');
       } catch (e) {
@@ -427,13 +548,28 @@ mergeInto(LibraryManager.library, {
       keys.addEventListener('pointerup', function(event) { TIRVO.keyUp(event, false); });
       keys.addEventListener('pointercancel', function(event) { TIRVO.keyUp(event, true); });
       keys.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      // The screen reader pressed a control of the mirror.
+      var mirror = document.getElementById('mirror');
+      if (mirror) mirror.addEventListener('click', function(event) {
+        var control = event.target.closest && event.target.closest('[data-node]');
+        if (!control || !control.getAttribute('role') || control.getAttribute('aria-disabled')) return;
+        event.preventDefault();
+        TIRVO.startAudio();
+        TIRVO.played = true;
+        TIRVO.input(6, { x: Number(control.dataset.node) | 0 });
+      });
       window.addEventListener('keydown', function(event) {
         if (event.key === 'F6') {
           // Between the game and the page's buttons.
           event.preventDefault();
           var focus = document.activeElement;
-          if (focus && focus !== document.body && focus !== canvas) canvas.focus();
-          else document.querySelector('#bar input, #bar button').focus();
+          if (focus === canvas || TIRVO.inMirror()) {
+            document.querySelector('#bar input, #bar button').focus();
+          } else if (TIRVO.mirrorFocus && TIRVO.mirrorFocus.isConnected) {
+            TIRVO.mirrorFocus.focus();  // the control of the box in front
+          } else {
+            canvas.focus();
+          }
           return;
         }
         if (TIRVO.onPageControl() || document.body.classList.contains('ended')) return;
@@ -648,13 +784,33 @@ mergeInto(LibraryManager.library, {
   },
 
   // Each text in a new paragraph in place of the last, so that the same
-  // text said twice is spoken twice.
-  tirvo_say: function(text, urgent) {
+  // text said twice is spoken twice; texts said in one turn of the page
+  // (a time-out and the next row) are added to each other, so that the
+  // screen reader hears them all, but for the echo of a key, which a text
+  // of the game's own replaces. `source`: 0 the game, 1 an echo, 2 the
+  // platform's windows.
+  tirvo_say__deps: ['$TIRVO'],
+  tirvo_say: function(text, urgent, source) {
+    // The screen reader says the mirrored window and control with the focus itself.
+    if (source === 2 && TIRVO.inMirror()) return;
     var region = document.getElementById(urgent ? 'said-urgent' : 'said');
     if (!region) return;
     var line = document.createElement('p');
     line.textContent = UTF8ToString(text);
+    if (source === 1) line.className = 'echo';
+    if (region.dataset.turn) {
+      if (source !== 1) region.querySelectorAll('.echo').forEach(function(echo) { echo.remove(); });
+      region.appendChild(line);
+      return;
+    }
     region.replaceChildren(line);
+    region.dataset.turn = '1';
+    setTimeout(function() { delete region.dataset.turn; }, 0);
+  },
+
+  tirvo_mirror__deps: ['$TIRVO'],
+  tirvo_mirror: function(json) {
+    TIRVO.mirror(JSON.parse(UTF8ToString(json)));
   },
 
   tirvo_daily_asked: function() {
@@ -710,6 +866,10 @@ mergeInto(LibraryManager.library, {
     }
     document.body.classList.add('ended');
     TIRVO.showKeys();
+    // The game's windows are gone with it.
+    var mirror = document.getElementById('mirror');
+    if (mirror) mirror.replaceChildren();
+    TIRVO.mirrored = {};
     Module['tirvoExitCode'] = code;
     var again = document.getElementById('again');
     if (again) again.focus();

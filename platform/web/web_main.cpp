@@ -47,8 +47,14 @@ void tirvo_release_storage();
 // Whether the page was opened at its "#daily" link.
 int tirvo_daily_asked();
 // Puts a text the game says into the page's live region for screen readers:
-// the polite one, or the urgent one (role alert).
-void tirvo_say(const char* text, int urgent);
+// the polite one, or the urgent one (role alert). `source`: 0 the game's own
+// text, 1 a key's echo (the game's next text replaces it), 2 a description
+// of the platform's windows, which the page leaves out while its mirror of
+// them has the focus (the screen reader says the focused control itself).
+void tirvo_say(const char* text, int urgent, int source);
+// The platform's windows as JSON (see MirrorOf), for the page to mirror as
+// controls of its own that the screen reader finds and presses.
+void tirvo_mirror(const char* json);
 void tirvo_ended(int code);
 // Hands a game's result to the page to share (share sheet, clipboard or a box).
 void tirvo_share(const char* text);
@@ -139,7 +145,8 @@ enum InputKind {
   kPointerUp = 2,
   kFocusLost = 3,
   kFocusGained = 4,
-  kPanelPlace = 5  // x 1: the game's panel on the screen; 0: the page's keyboard instead
+  kPanelPlace = 5,  // x 1: the game's panel on the screen; 0: the page's keyboard instead
+  kActivate = 6,    // x: the id of a mirrored control the screen reader pressed
 };
 
 // The game's sounds are made in the page by its own synthesiser (the
@@ -275,6 +282,10 @@ class Page : public platform::EventSource, public platform::Display {
       case kFocusGained:
         event.type = platform::InputEvent::Type::FocusGained;
         return true;
+      case kActivate:
+        event.type = platform::InputEvent::Type::Activate;
+        event.node = static_cast<std::uint32_t>(fields[kX]);
+        return true;
       case kPanelPlace:
         // What lay beneath the panel, or the panel, is drawn again.
         platform::ShowInputPanelOnScreen(fields[kX] != 0);
@@ -409,14 +420,106 @@ class BrowserStorage : public platform::PosixStorage {
   PageSounds& sounds_;
 };
 
+// Text as a JSON string, quotes included.
+std::string JsonString(const std::u16string& text) {
+  std::string json = "\"";
+  for (const char c : platform::ToUtf8(text)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      json += "\\u00";
+      json += kHex[byte >> 4];
+      json += kHex[byte & 15];
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+// The platform's windows for the page's mirror: a list of nodes, each
+// {role, name, id, parent, checked, enabled, focused, position, size,
+// place: [left, top, right, bottom]}, ids as unsigned numbers.
+std::string MirrorOf(const std::vector<platform::AccessibleNode>& nodes) {
+  using Role = platform::AccessibleNode::Role;
+  std::string json = "[";
+  for (const platform::AccessibleNode& node : nodes) {
+    const char* role = "text";
+    switch (node.role) {
+      case Role::Dialog:
+        role = "dialog";
+        break;
+      case Role::Button:
+        role = "button";
+        break;
+      case Role::CheckBox:
+        role = "checkbox";
+        break;
+      case Role::RadioButton:
+        role = "radio";
+        break;
+      case Role::StaticText:
+        role = "text";
+        break;
+      case Role::MenuBar:
+        role = "menubar";
+        break;
+      case Role::Menu:
+        role = "menu";
+        break;
+      case Role::MenuItem:
+        role = "menuitem";
+        break;
+    }
+    if (json.size() > 1) json += ',';
+    json += "{\"role\":\"" + std::string(role) + "\",\"name\":" + JsonString(node.name) +
+            ",\"id\":" + std::to_string(node.id) + ",\"parent\":" + std::to_string(node.parent) +
+            ",\"checked\":" + (node.checked ? "true" : "false") +
+            ",\"enabled\":" + (node.enabled ? "true" : "false") +
+            ",\"focused\":" + (node.focused ? "true" : "false") +
+            ",\"position\":" + std::to_string(node.position) +
+            ",\"size\":" + std::to_string(node.groupSize) + ",\"place\":[" +
+            std::to_string(node.place.left) + ',' + std::to_string(node.place.top) + ',' +
+            std::to_string(node.place.right) + ',' + std::to_string(node.place.bottom) + "]}";
+  }
+  return json + "]";
+}
+
 // What the game and its boxes say, for the player's screen reader: the page
-// carries each text in a live region, which the screen reader speaks.
+// carries each text in a live region, which the screen reader speaks, and
+// mirrors the platform's windows as real controls in its accessibility tree.
 class PageSpeech : public platform::Speech {
  public:
   void Announce(const std::u16string& text, platform::Urgency urgency,
-                platform::SpeechSource) override {
-    tirvo_say(platform::ToUtf8(text).c_str(), urgency == platform::Urgency::Urgent ? 1 : 0);
+                platform::SpeechSource source) override {
+    int kind = 0;
+    switch (source) {
+      case platform::SpeechSource::Game:
+        kind = 0;
+        break;
+      case platform::SpeechSource::Echo:
+        kind = 1;
+        break;
+      case platform::SpeechSource::Windows:
+        kind = 2;
+        break;
+    }
+    tirvo_say(platform::ToUtf8(text).c_str(), urgency == platform::Urgency::Urgent ? 1 : 0, kind);
   }
+  // The page hears of the windows only when they changed.
+  void ShowWindows(const std::vector<platform::AccessibleNode>& nodes) override {
+    std::string mirror = MirrorOf(nodes);
+    if (mirror != shown_) {
+      shown_ = std::move(mirror);
+      tirvo_mirror(shown_.c_str());
+    }
+  }
+
+ private:
+  std::string shown_;
 };
 
 // The clipboard is the page's: it shares the text as the browser allows.

@@ -334,10 +334,15 @@ await check('F6, Tab and Enter reach and work the page\'s controls, and the game
   await page.keyboard.press('Control+a');
   await settled(page);
   await sameAsDesktop(path.join(about, 'about.png'), 'the About box after Tab and Enter');
-  // F6 again: to the page's buttons and back to the game.
+  // F6 again: to the page's buttons and back to the game, at the About box's control.
   await page.keyboard.press('F6');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'words-file');
   await page.keyboard.press('F6');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.ok(await page.evaluate(() => document.getElementById('mirror').contains(document.activeElement)),
+            'F6 did not go back to the game\'s box');
+  await page.keyboard.press('Enter');
+  await settled(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the box closed, the focus is not the screen\'s');
 });
 
 await check('the page\'s #daily link opens straight into the day\'s run, the desktop\'s words', async () => {
@@ -461,7 +466,10 @@ await check('on a phone the screen fills the width at a whole scale, and two thu
     const { differing, first } = await compareWithPng(touch, path.join(played, 'solved.png'), [0, 0, 190, 214]);
     assert.equal(differing, 0, `the word typed with two thumbs: ${differing} pixels differ, the first at ${first}`);
     // Nothing that raises the phone's own keyboard has the focus.
-    assert.equal(await touch.evaluate(() => document.activeElement.tagName), 'BODY');
+    assert.ok(await touch.evaluate(() => {
+      const focus = document.activeElement;
+      return !['INPUT', 'TEXTAREA', 'SELECT'].includes(focus.tagName) && !focus.isContentEditable;
+    }), 'a field that raises the phone\'s keyboard has the focus');
     assert.deepEqual(await axeViolations(touch), []);
   } finally {
     await phone.close();
@@ -616,6 +624,92 @@ await check('a judged row is said in the page\'s live region, as the accessibili
     await pageOf.keyboard.type('bbbbb');
     await settled(pageOf);
     assert.match(await pageOf.locator('#said').innerText(), /^Row 2: B B B B B\./);
+  } finally {
+    await tab.close();
+  }
+});
+
+await check('the game\'s boxes, dialogs and menus are controls in the accessibility tree, pressed through it', async () => {
+  const [tab, pageOf] = await openAtGame();
+  try {
+    const session = await tab.context.newCDPSession(pageOf);
+    // The tree's nodes that are not ignored, as role, name and the states asked of them.
+    const tree = async () => (await session.send('Accessibility.getFullAXTree')).nodes
+      .filter((node) => !node.ignored)
+      .map((node) => {
+        const state = {};
+        for (const property of node.properties || []) state[property.name] = property.value.value;
+        return { role: node.role && node.role.value, name: (node.name && node.name.value) || '',
+                 dom: node.backendDOMNodeId, ...state };
+      });
+    const find = async (role, name) => (await tree()).find((node) => node.role === role && node.name === name);
+    // A press as the screen reader makes it: the tree's node, clicked.
+    const press = async (role, name) => {
+      const node = await find(role, name);
+      assert.ok(node, `no ${role} named "${name}" in the tree`);
+      const { object } = await session.send('DOM.resolveNode', { backendNodeId: node.dom });
+      await session.send('Runtime.callFunctionOn', { objectId: object.objectId,
+                                                     functionDeclaration: 'function() { this.click(); }' });
+      await settled(pageOf);
+    };
+    const focused = async () => (await tree()).find((node) => node.focused && node.role !== 'RootWebArea');
+
+    // The welcome box: a modal dialog with its text, its buttons, the focus on Yes.
+    const welcome = (await tree()).find((node) => node.role === 'dialog');
+    assert.ok(welcome && welcome.modal, 'no modal dialog at the welcome box');
+    assert.ok(await find('button', 'No'), 'the welcome box has no No button');
+    assert.deepEqual([(await focused()).role, (await focused()).name], ['button', 'Yes']);
+    assert.deepEqual(await axeViolations(pageOf), [], 'at the welcome box');
+    await press('button', 'No');
+    assert.equal((await tree()).find((node) => node.role === 'dialog'), undefined, 'No left the box open');
+    assert.equal(await pageOf.evaluate(() => document.activeElement.id), 'screen', 'the focus did not go back');
+
+    // The menu bar and its menu; Settings, a radio button chosen, and OK.
+    assert.ok(await find('menubar', 'Menu bar'), 'no menu bar');
+    await press('menuitem', 'Options');
+    assert.ok(await find('menu', 'Options'), 'the Options menu did not open');
+    await press('menuitem', 'Settings');
+    assert.ok(await find('dialog', 'Tirvo Settings'), 'Settings did not open');
+    assert.equal((await focused()).role === 'button' || (await focused()).role === 'radio', true);
+    const radios = (await tree()).filter((node) => node.role === 'radio');
+    assert.equal(radios.length, 4, 'Settings has four levels');
+    const other = radios.find((node) => node.checked !== 'true');
+    await press('radio', other.name);
+    assert.equal((await find('radio', other.name)).checked, 'true', 'the radio button pressed is not chosen');
+    assert.deepEqual(await axeViolations(pageOf), [], 'in Settings');
+    await press('button', 'OK');
+    assert.equal(await find('dialog', 'Tirvo Settings'), undefined, 'OK left Settings open');
+    assert.equal(await pageOf.evaluate(() => document.activeElement.id), 'screen');
+
+    // More Options: a check box, and Done of the screen's top bar.
+    await press('menuitem', 'Options');
+    await press('menuitem', 'More Options...');
+    const box = (await tree()).find((node) => node.role === 'checkbox');
+    assert.ok(box, 'More Options has no check box');
+    await press('checkbox', box.name);
+    assert.notEqual((await find('checkbox', box.name)).checked, box.checked, 'the check box did not change');
+    assert.deepEqual(await axeViolations(pageOf), [], 'in More Options');
+    await press('checkbox', box.name);
+    await press('button', 'Done');
+    assert.equal((await tree()).find((node) => node.role === 'dialog'), undefined, 'Done left More Options open');
+
+    // The high-score screen, and play: a judged row in the live region.
+    await press('menuitem', 'Options');
+    await press('menuitem', 'Scores');
+    assert.deepEqual(await axeViolations(pageOf), [], 'on the high-score screen');
+    await pageOf.keyboard.press('Escape');
+    await press('menuitem', 'Game');
+    await press('menuitem', 'New');
+    await pageOf.keyboard.type('bbbbb');
+    await settled(pageOf);
+    assert.ok((await tree()).some((node) => /^Row 1: /.test(node.name)), 'no row summary in the tree');
+    assert.deepEqual(await axeViolations(pageOf), [], 'during play');
+    // A time-out and the next row, said in the same turn: the live region holds both.
+    await pageOf.clock.install();
+    await pageOf.keyboard.press('2');  // a wait on the page's clock from now on
+    await pageOf.clock.runFor(30000);
+    assert.deepEqual(await pageOf.locator('#said p').allInnerTexts(),
+                     ['Time is up. 2 lives left.', 'Row 2: nothing typed.']);
   } finally {
     await tab.close();
   }
