@@ -227,7 +227,8 @@ class Storage {
 // storage built on this one can watch or refuse each step.
 class PosixStorage : public Storage {
  public:
-  // installedFolder empty: <directory of the program>/../share/tirvo.
+  // installedFolder empty: share/tirvo beside the program's folder
+  // (/usr/bin/tirvo: /usr/share/tirvo).
   explicit PosixStorage(std::string installedFolder = "");
   std::string GameFolder() override;
   std::string OptionsFolder() override;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "platform/core/backend.h"
 #include "platform/core/os/folders.h"
 #include "platform/headless/driver.h"
 #include "platform/include/file.h"
@@ -284,6 +285,16 @@ TEST_F(FilesTest, AFifoOrOtherNonRegularFileIsRefusedWithoutBlocking) {
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(home.GameFolder() + "/tirvo.ini", &bytes));
   EXPECT_EQ(bytes, "new");
+}
+
+// The installed data is found beside the program's folder (here the tests'
+// own build folder), and named as a player can read it in a message.
+TEST(InstalledFolder, IsTheShareFolderBesideTheProgramsWithoutDotDot) {
+  const std::string folder = platform::PosixStorage().InstalledFolder();
+  EXPECT_EQ(folder.find(".."), std::string::npos) << folder;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  EXPECT_EQ(folder,
+            std::filesystem::path(program).parent_path().parent_path().string() + "/share/tirvo");
 }
 
 }  // namespace

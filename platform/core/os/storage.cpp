@@ -356,8 +356,11 @@ std::string PosixStorage::InstalledFolder() {
   if (length <= 0) {
     return "/usr/share/tirvo";
   }
-  const std::string program(buffer, static_cast<std::size_t>(length));
-  return FolderOf(program) + "/../share/tirvo";
+  // Beside the program's folder, named without "..", as the player may read
+  // it in a message: /usr/bin/tirvo reads /usr/share/tirvo.
+  const std::string prefix =
+      FolderOf(FolderOf(std::string(buffer, static_cast<std::size_t>(length))));
+  return (prefix == "/" ? std::string() : prefix) + "/share/tirvo";
 }
 
 bool PosixStorage::MakeFolder(const std::string& path) {
