@@ -59,6 +59,45 @@ bool AppendMarked(LPWSTR buffer, int size, int row, CellMark mark) {
   return any;
 }
 
+// Whether the row marks the letter right or elsewhere in some place.
+bool FoundInRow(int row, WCHAR letter) {
+  for (int column = 0; column < GameState.wordLength; ++column) {
+    if (GameState.letters[row][column] == letter && GameState.marks[row][column] != Absent) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The letters a row marks as not in the word, each once, as a list: those
+// the row found nowhere (`foundToo` false), or those it also found right or
+// elsewhere, of which the word holds no more (`foundToo` true). False when none.
+bool AppendAbsent(LPWSTR buffer, int size, int row, bool foundToo) {
+  bool any = false;
+  for (int column = 0; column < GameState.wordLength; ++column) {
+    const WCHAR letter = GameState.letters[row][column];
+    if (GameState.marks[row][column] != Absent || letter == u' ' ||
+        FoundInRow(row, letter) != foundToo) {
+      continue;
+    }
+    bool named = false;
+    for (int before = 0; before < column; ++before) {
+      named = named ||
+              (GameState.letters[row][before] == letter && GameState.marks[row][before] == Absent);
+    }
+    if (named) {
+      continue;
+    }
+    if (any) {
+      AppendSpoken(buffer, size, u", ");
+    }
+    const WCHAR text[2] = {letter, 0};
+    AppendSpoken(buffer, size, text);
+    any = true;
+  }
+  return any;
+}
+
 void SayPolitely(LPCWSTR text) { AnnounceW(text, ANNOUNCE_POLITE); }
 
 const LPCWSTR LEVEL_NAMES[LEVEL_COUNT] = {u"Novice", u"Player", u"Pro", u"Expert"};
@@ -91,16 +130,31 @@ void RowSummary(int row, LPWSTR buffer, int size) {
     return;
   }
   AppendSpoken(buffer, size, u".");
-  static const CellMark MARKS[3] = {Exact, Present, Absent};
-  static const LPCWSTR SAID[3] = {u" right.", u" elsewhere.", u" not in the word."};
-  for (int kind = 0; kind < 3; ++kind) {
-    WCHAR letters[SPOKEN_PART_SIZE];
+  static const CellMark MARKS[2] = {Exact, Present};
+  static const LPCWSTR SAID[2] = {u" right.", u" elsewhere."};
+  WCHAR letters[SPOKEN_PART_SIZE];
+  for (int kind = 0; kind < 2; ++kind) {
     letters[0] = 0;
     if (AppendMarked(letters, SPOKEN_PART_SIZE, row, MARKS[kind])) {
       AppendSpoken(buffer, size, u" ");
       AppendSpoken(buffer, size, letters);
       AppendSpoken(buffer, size, SAID[kind]);
     }
+  }
+  // A letter typed twice where the word has it once is right or elsewhere
+  // in one place and not in the word in the other: "No more E", never
+  // "E not in the word" beside "E right".
+  letters[0] = 0;
+  if (AppendAbsent(letters, SPOKEN_PART_SIZE, row, false)) {
+    AppendSpoken(buffer, size, u" ");
+    AppendSpoken(buffer, size, letters);
+    AppendSpoken(buffer, size, u" not in the word.");
+  }
+  letters[0] = 0;
+  if (AppendAbsent(letters, SPOKEN_PART_SIZE, row, true)) {
+    AppendSpoken(buffer, size, u" No more ");
+    AppendSpoken(buffer, size, letters);
+    AppendSpoken(buffer, size, u".");
   }
 }
 

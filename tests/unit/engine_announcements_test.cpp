@@ -40,9 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Row 2: S L A T E. S right. L elsewhere. A, T, E not in the word."},
         SummaryCase{"AllAbsent", u"BUMPY", "AAAAA",
                     "Row 2: B U M P Y. B, U, M, P, Y not in the word."},
-        // A letter typed twice is named each time, in the order typed.
+        // A letter not in the word is named once, however often it was typed.
+        SummaryCase{"RepeatedAbsent", u"DUMMY", "EAAAA",
+                    "Row 2: D U M M Y. D right. U, M, Y not in the word."},
+        // A letter the word has fewer times than typed: right or elsewhere
+        // where it counts, then "no more" of it, never "not in the word".
         SummaryCase{"RepeatedLetter", u"EERIE", "EAAPA",
-                    "Row 2: E E R I E. E right. I elsewhere. E, R, E not in the word."},
+                    "Row 2: E E R I E. E right. I elsewhere. R not in the word. No more E."},
+        SummaryCase{"RepeatedFoundElsewhere", u"WIDOW", "EEAAA",
+                    "Row 2: W I D O W. W, I right. D, O not in the word. No more W."},
         // A row that ran out of time: only what was typed is said.
         SummaryCase{"CutShort", u"CR   ", "EPAAA", "Row 2: C R. C right. R elsewhere."},
         SummaryCase{"NothingTyped", u"     ", "AAAAA", "Row 2: nothing typed."},
