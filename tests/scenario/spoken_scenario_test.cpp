@@ -356,13 +356,14 @@ TEST(Speech, StatisticsAreSaidAsTheScreenOpensAndOnRequest) {
   game.NewEffects();
   ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"Statistics..."));
   game.driver().Type(u"123");
-  EXPECT_EQ(SaidIn(game.NewEffects()),
-            (std::vector<std::string>{
-                "say \"Options, menu, 5 items.\"", "say \"Statistics, dialog. <, button, 1 of 4\"",
-                noviceFigures, noviceFigures,
-                "say \"Found on row 1: 1, row 2: 0, row 3: 0, row 4: 0, row 5: 0. Missed: 2. Last "
-                "game: row 1: 1, missed: 2.\"",
-                "say \"Last game: score 122, 1 of 3 words found.\""}));
+  EXPECT_EQ(
+      SaidIn(game.NewEffects()),
+      (std::vector<std::string>{
+          "say \"Options, menu, 5 items.\"",
+          "say \"Statistics, dialog. Previous page, button, 1 of 4\"", noviceFigures, noviceFigures,
+          "say \"Found on row 1: 1, row 2: 0, row 3: 0, row 4: 0, row 5: 0. Missed: 2. Last "
+          "game: row 1: 1, missed: 2.\"",
+          "say \"Last game: score 122, 1 of 3 words found.\""}));
   // A page turned is said; before Novice come the day's runs.
   game.driver().Key(VK_SPACE);
   game.driver().Type(u"23");
@@ -377,7 +378,7 @@ TEST(Speech, StatisticsAreSaidAsTheScreenOpensAndOnRequest) {
   game.driver().Key(VK_SPACE);
   game.driver().Type(u"2");
   EXPECT_EQ(SaidIn(game.NewEffects()),
-            (std::vector<std::string>{"say \">, button, 2 of 4\"", noviceFigures,
+            (std::vector<std::string>{"say \"Next page, button, 2 of 4\"", noviceFigures,
                                       "say \"Player statistics. No games played.\"",
                                       "say \"No games played: the chart is empty.\""}));
   // In a box over the screen the keys are the box's, and after it nobody's.

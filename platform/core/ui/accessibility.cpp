@@ -63,6 +63,18 @@ std::u16string AsSentences(const std::u16string& text) {
   return spoken;
 }
 
+// A button's label of one arrow-like symbol, in words: a screen reader would
+// say "less than" for the "<" that turns to the page before.
+std::u16string SymbolInWords(const std::u16string& label) {
+  if (label == u"<") {
+    return u"Previous page";
+  }
+  if (label == u">") {
+    return u"Next page";
+  }
+  return label;
+}
+
 RECT ChildPlace(HWND child) { return ScreenRect(child); }
 
 // A radio button's place among the visible radio buttons of its group.
@@ -120,7 +132,7 @@ void DescribeDialog(HWND dialog, std::vector<AccessibleNode>& nodes) {
       node.role = Role::StaticText;
       node.name = AsSentences(c->title);
     } else if (c->className == kButtonClass) {
-      node.name = Trimmed(chrome::WithoutMnemonic(c->title));
+      node.name = SymbolInWords(Trimmed(chrome::WithoutMnemonic(c->title)));
       switch (c->style & BS_TYPEMASK) {
         case BS_AUTOCHECKBOX:
           node.role = Role::CheckBox;
