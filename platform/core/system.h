@@ -207,6 +207,10 @@ struct System {
   // (ui/accessibility.cpp): the window in front, and what had the focus.
   HWND spokenWindow = nullptr;
   std::u16string spokenFocus;
+  // The name it was said by ("Game menu", "Statistics"), and whether the
+  // game has said a text of its own since the windows were last told.
+  std::u16string spokenWindowName;
+  bool gameSpoke = false;
 };
 
 System& Sys();

@@ -210,6 +210,7 @@ void GiveButtonsTheirPlaces(std::vector<AccessibleNode>& nodes, int front) {
 
 void Say(const std::u16string& text, Urgency urgency, SpeechSource source) {
   if (Speech* speech = CurrentBackend().speech; speech != nullptr && !text.empty()) {
+    Sys().gameSpoke = Sys().gameSpoke || source == SpeechSource::Game;
     speech->Announce(text, urgency, source);
   }
 }
@@ -364,12 +365,22 @@ void AnnounceWindowChanges() {
         intro += u" " + focus;
       }
       Say(intro, Urgency::Polite, SpeechSource::Windows);
+    } else if (!sys.spokenWindowName.empty() && !sys.gameSpoke) {
+      // Back to the game's own window with nothing said of it (Escape out
+      // of a menu, Statistics closed): the listener hears that it closed.
+      Say(sys.spokenWindowName + u" closed.", Urgency::Polite, SpeechSource::Windows);
     }
   } else if (focus != sys.spokenFocus && !focus.empty()) {
     Say(focus, Urgency::Polite, SpeechSource::Windows);
   }
   sys.spokenWindow = window;
   sys.spokenFocus = focus;
+  sys.spokenWindowName.clear();
+  if (window != nullptr) {
+    const AccessibleNode& shown = nodes[static_cast<std::size_t>(front)];
+    sys.spokenWindowName = shown.role == Role::Menu ? shown.name + u" menu" : shown.name;
+  }
+  sys.gameSpoke = false;
 }
 
 }  // namespace platform
