@@ -202,10 +202,11 @@ TEST(Speech, MenusAreSaidAsTheyOpenAndMove) {
   game.driver().Key(VK_DOWN);
   game.driver().Key(VK_DOWN);
   game.driver().Key(VK_ESCAPE);
-  EXPECT_EQ(SaidIn(game.NewEffects()),
-            (std::vector<std::string>{"say \"Options, menu. Scores, menu item, 1 of 5\"",
-                                      "say \"Settings, menu item, 2 of 5\"",
-                                      "say \"Sound, menu item, 3 of 5, checked\""}));
+  EXPECT_EQ(
+      SaidIn(game.NewEffects()),
+      (std::vector<std::string>{
+          "say \"Options, menu. Scores, menu item, 1 of 5\"", "say \"Settings, menu item, 2 of 5\"",
+          "say \"Sound, menu item, 3 of 5, checked\"", "say \"Options menu closed.\""}));
 }
 
 // What a listener hears as a box, dialog, menu or screen comes up: the title
@@ -274,13 +275,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"say \"Pro (15 seconds), radio button, 3 of 4, selected\"",
                    "say \"Level: Pro, 15 seconds a row.\""}},
-        IntroCase{"SettingsCancelledSayNothingMore",
+        // Closed with nothing said of its own, a dialog is said closed.
+        IntroCase{"SettingsCancelledSayClosed",
                   [](GameSession& game) {
                     AnswerNo(game);
                     game.driver().ChooseMenuItem(u"Options", u"Settings");
                   },
                   [](GameSession& game) { game.driver().Press(u"Cancel"); },
-                  {}},
+                  {"say \"Tirvo Settings closed.\""}},
         IntroCase{
             "MoreOptionsSaysItsTitleOnce",
             AnswerNo,
