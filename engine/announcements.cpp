@@ -4,6 +4,7 @@
 #include "engine/game_state.h"
 #include "platform/include/speech.h"
 #include "platform/include/text.h"
+#include "store/history.h"
 #include "store/options.h"
 
 namespace {
@@ -41,24 +42,6 @@ void AppendSpeltWord(LPWSTR buffer, int size) {
   }
 }
 
-// The letters of a row with one mark, as a list: "A, T, E". False when none.
-bool AppendMarked(LPWSTR buffer, int size, int row, CellMark mark) {
-  bool any = false;
-  for (int column = 0; column < GameState.wordLength; ++column) {
-    const WCHAR letter = GameState.letters[row][column];
-    if (GameState.marks[row][column] != mark || letter == u' ') {
-      continue;
-    }
-    if (any) {
-      AppendSpoken(buffer, size, u", ");
-    }
-    const WCHAR text[2] = {letter, 0};
-    AppendSpoken(buffer, size, text);
-    any = true;
-  }
-  return any;
-}
-
 // Whether the row marks the letter right or elsewhere in some place.
 bool FoundInRow(int row, WCHAR letter) {
   for (int column = 0; column < GameState.wordLength; ++column) {
@@ -69,23 +52,40 @@ bool FoundInRow(int row, WCHAR letter) {
   return false;
 }
 
-// The letters a row marks as not in the word, each once, as a list: those
-// the row found nowhere (`foundToo` false), or those it also found right or
-// elsewhere, of which the word holds no more (`foundToo` true). False when none.
-bool AppendAbsent(LPWSTR buffer, int size, int row, bool foundToo) {
+// Whether a cell is the first of the row marked not in the word with its letter.
+bool FirstAbsent(int row, int column) {
+  const WCHAR letter = GameState.letters[row][column];
+  if (GameState.marks[row][column] != Absent) {
+    return false;
+  }
+  for (int before = 0; before < column; ++before) {
+    if (GameState.letters[row][before] == letter && GameState.marks[row][before] == Absent) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Which cells of a row each part of its summary names.
+bool IsRight(int row, int column) { return GameState.marks[row][column] == Exact; }
+bool IsElsewhere(int row, int column) { return GameState.marks[row][column] == Present; }
+// A letter not in the word at all, named once however often it was typed.
+bool IsNotInWord(int row, int column) {
+  return FirstAbsent(row, column) && !FoundInRow(row, GameState.letters[row][column]);
+}
+// A letter typed more often than the word has it: right or elsewhere in one
+// place, and none left for another.
+bool IsNoMore(int row, int column) {
+  return FirstAbsent(row, column) && FoundInRow(row, GameState.letters[row][column]);
+}
+
+// The letters of a row's cells that `names` picks, as a list: "A, T, E".
+// False when none.
+bool AppendLetters(LPWSTR buffer, int size, int row, bool (*names)(int row, int column)) {
   bool any = false;
   for (int column = 0; column < GameState.wordLength; ++column) {
     const WCHAR letter = GameState.letters[row][column];
-    if (GameState.marks[row][column] != Absent || letter == u' ' ||
-        FoundInRow(row, letter) != foundToo) {
-      continue;
-    }
-    bool named = false;
-    for (int before = 0; before < column; ++before) {
-      named = named ||
-              (GameState.letters[row][before] == letter && GameState.marks[row][before] == Absent);
-    }
-    if (named) {
+    if (letter == u' ' || !names(row, column)) {
       continue;
     }
     if (any) {
@@ -99,8 +99,6 @@ bool AppendAbsent(LPWSTR buffer, int size, int row, bool foundToo) {
 }
 
 void SayPolitely(LPCWSTR text) { AnnounceW(text, ANNOUNCE_POLITE); }
-
-const LPCWSTR LEVEL_NAMES[LEVEL_COUNT] = {u"Novice", u"Player", u"Pro", u"Expert"};
 
 // The keys that start a new game from a screen between games: the Game menu
 // opens with New highlighted.
@@ -130,31 +128,26 @@ void RowSummary(int row, LPWSTR buffer, int size) {
     return;
   }
   AppendSpoken(buffer, size, u".");
-  static const CellMark MARKS[2] = {Exact, Present};
-  static const LPCWSTR SAID[2] = {u" right.", u" elsewhere."};
-  WCHAR letters[SPOKEN_PART_SIZE];
-  for (int kind = 0; kind < 2; ++kind) {
+  // Each kind of mark in turn. A letter typed twice where the word has it
+  // once is right or elsewhere in one place and "No more E" at the end,
+  // never "E not in the word" beside "E right".
+  struct Part {
+    bool (*names)(int row, int column);
+    LPCWSTR before;
+    LPCWSTR after;
+  };
+  static const Part PARTS[] = {{IsRight, u" ", u" right."},
+                               {IsElsewhere, u" ", u" elsewhere."},
+                               {IsNotInWord, u" ", u" not in the word."},
+                               {IsNoMore, u" No more ", u"."}};
+  for (const Part& said : PARTS) {
+    WCHAR letters[SPOKEN_PART_SIZE];
     letters[0] = 0;
-    if (AppendMarked(letters, SPOKEN_PART_SIZE, row, MARKS[kind])) {
-      AppendSpoken(buffer, size, u" ");
+    if (AppendLetters(letters, SPOKEN_PART_SIZE, row, said.names)) {
+      AppendSpoken(buffer, size, said.before);
       AppendSpoken(buffer, size, letters);
-      AppendSpoken(buffer, size, SAID[kind]);
+      AppendSpoken(buffer, size, said.after);
     }
-  }
-  // A letter typed twice where the word has it once is right or elsewhere
-  // in one place and not in the word in the other: "No more E", never
-  // "E not in the word" beside "E right".
-  letters[0] = 0;
-  if (AppendAbsent(letters, SPOKEN_PART_SIZE, row, false)) {
-    AppendSpoken(buffer, size, u" ");
-    AppendSpoken(buffer, size, letters);
-    AppendSpoken(buffer, size, u" not in the word.");
-  }
-  letters[0] = 0;
-  if (AppendAbsent(letters, SPOKEN_PART_SIZE, row, true)) {
-    AppendSpoken(buffer, size, u" No more ");
-    AppendSpoken(buffer, size, letters);
-    AppendSpoken(buffer, size, u".");
   }
 }
 
@@ -247,8 +240,10 @@ void AnnounceHighScores() {
   WCHAR text[SPOKEN_TEXT_SIZE];
   lstrcpyW(text, u"High scores.");
   for (int level = 0; level < LEVEL_COUNT; ++level) {
+    WCHAR name[16];
+    LevelName(Novice + level, name, 16);
     WCHAR part[SPOKEN_PART_SIZE];
-    wsprintfW(part, u" %s %d.", LEVEL_NAMES[level], GameState.highScores[level]);
+    wsprintfW(part, u" %s %d.", name, GameState.highScores[level]);
     AppendSpoken(text, SPOKEN_TEXT_SIZE, part);
   }
   // With easy keys Enter leaves them for the title screen; else only a new
@@ -262,9 +257,10 @@ void AnnounceLevel() {
   if (GameState.level < Novice || GameState.level > Expert) {
     return;
   }
+  WCHAR name[16];
+  LevelName(GameState.level, name, 16);
   WCHAR text[SPOKEN_PART_SIZE];
-  wsprintfW(text, u"Level: %s, %d seconds a row.", LEVEL_NAMES[GameState.level - Novice],
-            GameState.rowTimeLimit);
+  wsprintfW(text, u"Level: %s, %d seconds a row.", name, GameState.rowTimeLimit);
   SayPolitely(text);
 }
 

@@ -57,16 +57,6 @@ void Figure(HDC dc, int line, LPCWSTR name, LPCWSTR value) {
   Text(dc, 118, y, value, CLR_WHITE);
 }
 
-// A tenth-precise average "12.3" of total over count; "-" for no count.
-void Average(LPWSTR text, long long total, int count) {
-  if (count == 0) {
-    lstrcpyW(text, u"-");
-    return;
-  }
-  const long long tenths = (total * 10 + count / 2) / count;
-  wsprintfW(text, u"%d.%d", static_cast<int>(tenths / 10), static_cast<int>(tenths % 10));
-}
-
 // A missed word's bar: the colour of an absent mark. With high-contrast
 // marks the absent grey, and the last game's words in white, so that no two
 // parts of the chart share a colour.
@@ -74,6 +64,15 @@ COLORREF MissedColor() { return OptionOn(OPTION_HIGH_CONTRAST) ? HC_ABSENT : CLR
 COLORREF LastGameColor() { return OptionOn(OPTION_HIGH_CONTRAST) ? CLR_WHITE : CLR_ORANGE; }
 
 }  // namespace
+
+void FormatAverage(LPWSTR text, long long total, int count) {
+  if (count == 0) {
+    lstrcpyW(text, u"-");
+    return;
+  }
+  const long long tenths = (total * 10 + count / 2) / count;
+  wsprintfW(text, u"%d.%d", static_cast<int>(tenths / 10), static_cast<int>(tenths % 10));
+}
 
 void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatistics& s) {
   Fill(dc, area, ShownColor(CLR_BLUE));
@@ -87,19 +86,18 @@ void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatis
   wsprintfW(text, u"%d", s.games);
   Figure(dc, 0, u"Games played", text);
   if (s.words > 0) {
-    wsprintfW(text, u"%d/%d (%d%%)", s.found, s.words,
-              static_cast<int>((s.found * 100LL + s.words / 2) / s.words));
+    wsprintfW(text, u"%d/%d (%d%%)", s.found, s.words, FoundPercent(s));
   } else {
     lstrcpyW(text, u"0/0");
   }
   Figure(dc, 1, u"Words found", text);
   WCHAR average[16];
-  Average(average, s.scoreTotal, s.games);
+  FormatAverage(average, s.scoreTotal, s.games);
   wsprintfW(text, u"%d / %s", s.bestScore, average);
   Figure(dc, 2, u"Best / average", text);
   wsprintfW(text, u"%d (best %d)", s.currentStreak, s.bestStreak);
   Figure(dc, 3, u"Word streak", text);
-  Average(average, s.foundSecondsTotal, s.found);
+  FormatAverage(average, s.foundSecondsTotal, s.found);
   wsprintfW(text, u"%s s", average);
   Figure(dc, 4, level == STATS_PAGE_RELAXED ? u"Avg time spent" : u"Average time left", text);
   wsprintfW(text, u"%d", s.timeOuts);
@@ -167,11 +165,8 @@ void DrawDailyStatisticsScreen(HDC dc, const RECT& area, const DailyStatistics& 
   Figure(dc, 4, text, u"");
   const bool playedToday = daily.hasLastGame && DayNumber(daily.lastGame.day) == DayNumber(today);
   if (playedToday) {
-    int found = 0;
-    for (int i = 0; i < daily.lastGame.wordCount; ++i) {
-      found += daily.lastGame.words[i].outcome == WORD_FOUND ? 1 : 0;
-    }
-    wsprintfW(text, u"%d, %d/%d words", daily.lastGame.score, found, daily.lastGame.wordCount);
+    wsprintfW(text, u"%d, %d/%d words", daily.lastGame.score, FoundCount(daily.lastGame),
+              daily.lastGame.wordCount);
   } else {
     lstrcpyW(text, u"not played yet");
   }

@@ -5,6 +5,10 @@
 #include "platform/include/types.h"
 #include "store/history.h"
 
+// A tenth-precise average "12.3" of total over count, as the screen shows
+// it; "-" for no count.
+void FormatAverage(LPWSTR text, long long total, int count);
+
 // Draws the whole screen of the level into the rectangle: title, figures,
 // then the chart with the last game's words marked.
 void DrawStatisticsScreen(HDC dc, const RECT& area, int level, const LevelStatistics& stats);

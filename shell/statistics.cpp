@@ -46,19 +46,9 @@ const GameHistoryEntry& PageLastGame(int page) {
 HWND statisticsDialog = nullptr;
 HHOOK listeningKeysHook = nullptr;
 
-// "12.3" of total over count (not 0), as the screen shows it.
-void SpokenAverage(LPWSTR text, long long total, int count) {
-  const long long tenths = (total * 10 + count / 2) / count;
-  wsprintfW(text, u"%d.%d", static_cast<int>(tenths / 10), static_cast<int>(tenths % 10));
-}
-
 // Words found in a game: "3 of 4 words found".
 void FoundInGame(const GameHistoryEntry& game, LPWSTR text) {
-  int found = 0;
-  for (int i = 0; i < game.wordCount; ++i) {
-    found += game.words[i].outcome == WORD_FOUND ? 1 : 0;
-  }
-  wsprintfW(text, u"%d of %d words found", found, game.wordCount);
+  wsprintfW(text, u"%d of %d words found", FoundCount(game), game.wordCount);
 }
 
 // The figures at the top of the screen, with the page's name.
@@ -94,15 +84,14 @@ void SayFigures() {
     return;
   }
   WCHAR average[16];
-  SpokenAverage(average, s.scoreTotal, s.games);
-  const int percent = s.words > 0 ? static_cast<int>((s.found * 100LL + s.words / 2) / s.words) : 0;
+  FormatAverage(average, s.scoreTotal, s.games);
   int length = wsprintfW(text,
                          u"%s statistics. Games played: %d. Words found: %d of %d, %d percent. "
                          u"Best score %d, average %s. Word streak: %d, best %d. ",
-                         name, s.games, s.found, s.words, percent, s.bestScore, average,
+                         name, s.games, s.found, s.words, FoundPercent(s), s.bestScore, average,
                          s.currentStreak, s.bestStreak);
   if (s.found > 0) {
-    SpokenAverage(average, s.foundSecondsTotal, s.found);
+    FormatAverage(average, s.foundSecondsTotal, s.found);
     length += wsprintfW(
         text + length, u"%s: %s seconds. ",
         shownLevel == STATS_PAGE_RELAXED ? u"Average time spent" : u"Average time left", average);

@@ -755,3 +755,16 @@ int DailyBestStreak(const DailyStatistics& daily) {
   }
   return best;
 }
+
+int FoundCount(const GameHistoryEntry& game) {
+  int found = 0;
+  for (int i = 0; i < game.wordCount; ++i) {
+    found += game.words[i].outcome == WORD_FOUND ? 1 : 0;
+  }
+  return found;
+}
+
+int FoundPercent(const LevelStatistics& stats) {
+  return stats.words > 0 ? static_cast<int>((stats.found * 100LL + stats.words / 2) / stats.words)
+                         : 0;
+}

@@ -147,6 +147,11 @@ bool DailyDayUsed(const GameDate& date);
 int DailyCurrentStreak(const DailyStatistics& daily, const GameDate& today);
 int DailyBestStreak(const DailyStatistics& daily);
 
+// How many of a game's words were found.
+int FoundCount(const GameHistoryEntry& game);
+// The share of a level's words found, as a whole percent rounded; 0 with no words.
+int FoundPercent(const LevelStatistics& stats);
+
 // The statistics of a page (1 to STATS_PAGES but the daily page).
 const LevelStatistics& PageStatistics(int page);
 

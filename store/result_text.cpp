@@ -35,14 +35,6 @@ void PutNumber(WideText& text, int value) {
   Put(text, digits);
 }
 
-int FoundCount(const GameHistoryEntry& game) {
-  int found = 0;
-  for (int i = 0; i < game.wordCount; ++i) {
-    found += game.words[i].outcome == WORD_FOUND ? 1 : 0;
-  }
-  return found;
-}
-
 }  // namespace
 
 int FormatGameResult(const GameHistoryEntry& game, ResultMarks marks, LPWSTR buffer, int size) {

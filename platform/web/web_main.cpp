@@ -495,18 +495,9 @@ class PageSpeech : public platform::Speech {
  public:
   void Announce(const std::u16string& text, platform::Urgency urgency,
                 platform::SpeechSource source) override {
-    int kind = 0;
-    switch (source) {
-      case platform::SpeechSource::Game:
-        kind = 0;
-        break;
-      case platform::SpeechSource::Echo:
-        kind = 1;
-        break;
-      case platform::SpeechSource::Windows:
-        kind = 2;
-        break;
-    }
+    const int kind = source == platform::SpeechSource::Windows ? 2
+                     : source == platform::SpeechSource::Echo  ? 1
+                                                               : 0;
     tirvo_say(platform::ToUtf8(text).c_str(), urgency == platform::Urgency::Urgent ? 1 : 0, kind);
   }
   // The page hears of the windows only when they changed.

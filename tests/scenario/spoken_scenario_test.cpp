@@ -40,12 +40,6 @@ std::vector<std::string> SaidIn(const std::vector<std::string>& effects) {
   return said;
 }
 
-std::vector<platform::AccessibleNode> Describe(GameSession& game) {
-  std::vector<platform::AccessibleNode> nodes;
-  game.driver().Call([&] { nodes = platform::DescribeWindows(); });
-  return nodes;
-}
-
 TEST(Speech, NothingIsTracedUnlessATestAsks) {
   GameSession game;  // as every other test: no say lines in its trace
   game.StartFromWelcome();
@@ -62,7 +56,7 @@ TEST(Speech, SettingsIsDescribedWithItsControlsGroupsAndFocus) {
   game.driver().Press(u"No");
   game.NewEffects();
   ASSERT_TRUE(game.driver().ChooseMenuItem(u"Options", u"Settings"));
-  const auto nodes = Describe(game);
+  const auto nodes = game.driver().Windows();
   const auto dialog = std::find_if(nodes.begin(), nodes.end(),
                                    [](const auto& n) { return n.role == Role::Dialog; });
   ASSERT_NE(dialog, nodes.end());
